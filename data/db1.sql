@@ -1,0 +1,137 @@
+-- The database delivered with Quirevale. The program never creates a table:
+-- everything it reads and writes is here.
+-- Keys never get reused (AUTOINCREMENT), so the plays a deleted song leaves
+-- behind never pass to a song added later. Texts are never null.
+PRAGMA journal_mode = DELETE;
+BEGIN;
+
+CREATE TABLE songs (
+  ID        INTEGER PRIMARY KEY AUTOINCREMENT,
+  title     TEXT NOT NULL DEFAULT '',
+  artist    TEXT NOT NULL DEFAULT '',
+  dakey     TEXT NOT NULL DEFAULT '',
+  cat1      TEXT NOT NULL DEFAULT '',
+  cat2      TEXT NOT NULL DEFAULT '',
+  cat3      TEXT NOT NULL DEFAULT '',
+  cat4      TEXT NOT NULL DEFAULT '',
+  cat5      TEXT NOT NULL DEFAULT '',
+  playlist  TEXT NOT NULL DEFAULT 'Current',
+  fileLoco  TEXT NOT NULL DEFAULT '',
+  CCLI      TEXT NOT NULL DEFAULT '',
+  soundFile TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX songs_title ON songs(title);
+
+CREATE TABLE categories (
+  ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+  name        TEXT NOT NULL DEFAULT '',
+  description TEXT NOT NULL DEFAULT ''
+);
+
+CREATE TABLE played_on (
+  ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+  title       TEXT NOT NULL DEFAULT '',
+  played_date TEXT NOT NULL DEFAULT '',
+  songID      INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX played_on_songID ON played_on(songID);
+CREATE INDEX played_on_played_date ON played_on(played_date);
+
+CREATE TABLE prefs (
+  var_name  TEXT NOT NULL PRIMARY KEY,
+  var_value TEXT NOT NULL DEFAULT ''
+);
+
+CREATE TABLE notes (
+  ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+  post_date   TEXT NOT NULL DEFAULT '',
+  notes       TEXT NOT NULL DEFAULT '',
+  notify_date TEXT NOT NULL DEFAULT ''
+);
+
+CREATE TABLE special_music (
+  ID              INTEGER PRIMARY KEY AUTOINCREMENT,
+  song_name       TEXT NOT NULL DEFAULT '',
+  play_date       TEXT NOT NULL DEFAULT '',
+  remind_schedule TEXT NOT NULL DEFAULT 'No',
+  remind_interval TEXT NOT NULL DEFAULT '0'
+);
+
+CREATE TABLE personell (
+  ID                INTEGER PRIMARY KEY AUTOINCREMENT,
+  fName             TEXT NOT NULL DEFAULT '',
+  lName             TEXT NOT NULL DEFAULT '',
+  role              TEXT NOT NULL DEFAULT '',
+  role2             TEXT NOT NULL DEFAULT '',
+  role3             TEXT NOT NULL DEFAULT '',
+  address           TEXT NOT NULL DEFAULT '',
+  city              TEXT NOT NULL DEFAULT '',
+  state             TEXT NOT NULL DEFAULT '',
+  zip               TEXT NOT NULL DEFAULT '',
+  phone             TEXT NOT NULL DEFAULT '',
+  cell              TEXT NOT NULL DEFAULT '',
+  email             TEXT NOT NULL DEFAULT '',
+  vDays             TEXT NOT NULL DEFAULT '',
+  excludeScheduling TEXT NOT NULL DEFAULT '0'
+);
+
+CREATE TABLE schedule (
+  ID         INTEGER PRIMARY KEY AUTOINCREMENT,
+  player     TEXT NOT NULL DEFAULT '',
+  instrument TEXT NOT NULL DEFAULT '',
+  pdate      TEXT NOT NULL DEFAULT ''
+);
+
+CREATE TABLE transpose (
+  ID        INTEGER PRIMARY KEY AUTOINCREMENT,
+  colName   TEXT NOT NULL DEFAULT '',
+  noteValue TEXT NOT NULL DEFAULT ''
+);
+
+-- Emptied with the rest of the data; nothing else reads it.
+CREATE TABLE vacation (
+  ID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  personID INTEGER NOT NULL DEFAULT 0,
+  vdate    TEXT NOT NULL DEFAULT ''
+);
+
+INSERT INTO prefs (var_name, var_value) VALUES
+  ('NotesOnStartUp', 'true'),
+  ('DefaultSetList', ''),
+  ('SchedOnStartUp', 'false'),
+  ('ScedToUse', ''),
+  ('SMTPauthentication', 'false'),
+  ('POPauthentication', 'false'),
+  ('EmailPassRemember', 'false'),
+  ('EmailPassword', '');
+
+INSERT INTO categories (name, description) VALUES ('Hymns', 'Traditional hymns');
+
+-- The twelve semitones; pK holds the note K semitones above each rootnote
+-- entry, nK the note K below.
+INSERT INTO transpose (colName, noteValue) VALUES ('rootnote', 'C,C#:Db,D,D#:Eb,E,F,F#:Gb,G,G#:Ab,A,A#:Bb,B');
+INSERT INTO transpose (colName, noteValue) VALUES ('p1', 'C#,D,Eb,E,F,F#,G,Ab,A,Bb,B,C');
+INSERT INTO transpose (colName, noteValue) VALUES ('p2', 'D,Eb,E,F,F#,G,Ab,A,Bb,B,C,C#');
+INSERT INTO transpose (colName, noteValue) VALUES ('p3', 'Eb,E,F,F#,G,Ab,A,Bb,B,C,C#,D');
+INSERT INTO transpose (colName, noteValue) VALUES ('p4', 'E,F,F#,G,Ab,A,Bb,B,C,C#,D,Eb');
+INSERT INTO transpose (colName, noteValue) VALUES ('p5', 'F,F#,G,Ab,A,Bb,B,C,C#,D,Eb,E');
+INSERT INTO transpose (colName, noteValue) VALUES ('p6', 'F#,G,Ab,A,Bb,B,C,C#,D,Eb,E,F');
+INSERT INTO transpose (colName, noteValue) VALUES ('p7', 'G,Ab,A,Bb,B,C,C#,D,Eb,E,F,F#');
+INSERT INTO transpose (colName, noteValue) VALUES ('p8', 'Ab,A,Bb,B,C,C#,D,Eb,E,F,F#,G');
+INSERT INTO transpose (colName, noteValue) VALUES ('p9', 'A,Bb,B,C,C#,D,Eb,E,F,F#,G,Ab');
+INSERT INTO transpose (colName, noteValue) VALUES ('p10', 'Bb,B,C,C#,D,Eb,E,F,F#,G,Ab,A');
+INSERT INTO transpose (colName, noteValue) VALUES ('p11', 'B,C,C#,D,Eb,E,F,F#,G,Ab,A,Bb');
+INSERT INTO transpose (colName, noteValue) VALUES ('p12', 'C,C#,D,Eb,E,F,F#,G,Ab,A,Bb,B');
+INSERT INTO transpose (colName, noteValue) VALUES ('n1', 'B,C,C#,D,Eb,E,F,F#,G,Ab,A,Bb');
+INSERT INTO transpose (colName, noteValue) VALUES ('n2', 'Bb,B,C,C#,D,Eb,E,F,F#,G,Ab,A');
+INSERT INTO transpose (colName, noteValue) VALUES ('n3', 'A,Bb,B,C,C#,D,Eb,E,F,F#,G,Ab');
+INSERT INTO transpose (colName, noteValue) VALUES ('n4', 'Ab,A,Bb,B,C,C#,D,Eb,E,F,F#,G');
+INSERT INTO transpose (colName, noteValue) VALUES ('n5', 'G,Ab,A,Bb,B,C,C#,D,Eb,E,F,F#');
+INSERT INTO transpose (colName, noteValue) VALUES ('n6', 'F#,G,Ab,A,Bb,B,C,C#,D,Eb,E,F');
+INSERT INTO transpose (colName, noteValue) VALUES ('n7', 'F,F#,G,Ab,A,Bb,B,C,C#,D,Eb,E');
+INSERT INTO transpose (colName, noteValue) VALUES ('n8', 'E,F,F#,G,Ab,A,Bb,B,C,C#,D,Eb');
+INSERT INTO transpose (colName, noteValue) VALUES ('n9', 'Eb,E,F,F#,G,Ab,A,Bb,B,C,C#,D');
+INSERT INTO transpose (colName, noteValue) VALUES ('n10', 'D,Eb,E,F,F#,G,Ab,A,Bb,B,C,C#');
+INSERT INTO transpose (colName, noteValue) VALUES ('n11', 'C#,D,Eb,E,F,F#,G,Ab,A,Bb,B,C');
+INSERT INTO transpose (colName, noteValue) VALUES ('n12', 'C,C#,D,Eb,E,F,F#,G,Ab,A,Bb,B');
+COMMIT;

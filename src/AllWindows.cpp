@@ -1,0 +1,15 @@
+#include "AllWindows.h"
+
+#include "email/Windows.h"
+#include "library/Windows.h"
+#include "sets/Windows.h"
+#include "shell/WindowRegistry.h"
+#include "shell/frmSplash.h"
+
+void registerAllWindows()
+{
+    WindowRegistry::instance().add<frmSplash>();
+    registerLibraryWindows();
+    registerEmailWindows();
+    registerSetsWindows();
+}

@@ -1,0 +1,90 @@
+#include "common/Records.h"
+
+SongRecord SongRecord::read(const db::Recordset& rs)
+{
+    SongRecord s;
+    s.id = rs.number(QStringLiteral("ID"));
+    s.title = rs.text(QStringLiteral("title"));
+    s.artist = rs.text(QStringLiteral("artist"));
+    s.dakey = rs.text(QStringLiteral("dakey"));
+    for (int i = 0; i < 5; ++i)
+        s.cat[i] = rs.text(QStringLiteral("cat%1").arg(i + 1));
+    s.playlist = rs.text(QStringLiteral("playlist"));
+    s.fileLoco = rs.text(QStringLiteral("fileLoco"));
+    s.ccli = rs.text(QStringLiteral("CCLI"));
+    s.soundFile = rs.text(QStringLiteral("soundFile"));
+    return s;
+}
+
+PlayedOnRecord PlayedOnRecord::read(const db::Recordset& rs)
+{
+    return {rs.number(QStringLiteral("ID")), rs.text(QStringLiteral("title")),
+            rs.text(QStringLiteral("played_date")), rs.number(QStringLiteral("songID"))};
+}
+
+CategoryRecord CategoryRecord::read(const db::Recordset& rs)
+{
+    return {rs.number(QStringLiteral("ID")), rs.text(QStringLiteral("name")),
+            rs.text(QStringLiteral("description"))};
+}
+
+NoteRecord NoteRecord::read(const db::Recordset& rs)
+{
+    return {rs.number(QStringLiteral("ID")), rs.text(QStringLiteral("post_date")),
+            rs.text(QStringLiteral("notes")), rs.text(QStringLiteral("notify_date"))};
+}
+
+SpecialMusicRecord SpecialMusicRecord::read(const db::Recordset& rs)
+{
+    return {rs.number(QStringLiteral("ID")), rs.text(QStringLiteral("song_name")),
+            rs.text(QStringLiteral("play_date")), rs.text(QStringLiteral("remind_schedule")),
+            rs.text(QStringLiteral("remind_interval"))};
+}
+
+PersonRecord PersonRecord::read(const db::Recordset& rs)
+{
+    PersonRecord p;
+    p.id = rs.number(QStringLiteral("ID"));
+    p.fName = rs.text(QStringLiteral("fName"));
+    p.lName = rs.text(QStringLiteral("lName"));
+    p.role = rs.text(QStringLiteral("role"));
+    p.role2 = rs.text(QStringLiteral("role2"));
+    p.role3 = rs.text(QStringLiteral("role3"));
+    p.address = rs.text(QStringLiteral("address"));
+    p.city = rs.text(QStringLiteral("city"));
+    p.state = rs.text(QStringLiteral("state"));
+    p.zip = rs.text(QStringLiteral("zip"));
+    p.phone = rs.text(QStringLiteral("phone"));
+    p.cell = rs.text(QStringLiteral("cell"));
+    p.email = rs.text(QStringLiteral("email"));
+    p.vDays = rs.text(QStringLiteral("vDays"));
+    p.excludeScheduling = rs.text(QStringLiteral("excludeScheduling"));
+    return p;
+}
+
+ScheduleRecord ScheduleRecord::read(const db::Recordset& rs)
+{
+    return {rs.text(QStringLiteral("player")), rs.text(QStringLiteral("instrument")),
+            rs.text(QStringLiteral("pdate"))};
+}
+
+const db::Connection::Schema& databaseSchema()
+{
+    static const db::Connection::Schema schema = {
+        {QStringLiteral("songs"),
+         {"ID", "title", "artist", "dakey", "cat1", "cat2", "cat3", "cat4", "cat5", "playlist", "fileLoco", "CCLI",
+          "soundFile"}},
+        {QStringLiteral("categories"), {"ID", "name", "description"}},
+        {QStringLiteral("played_on"), {"ID", "title", "played_date", "songID"}},
+        {QStringLiteral("prefs"), {"var_name", "var_value"}},
+        {QStringLiteral("notes"), {"ID", "post_date", "notes", "notify_date"}},
+        {QStringLiteral("special_music"), {"ID", "song_name", "play_date", "remind_schedule", "remind_interval"}},
+        {QStringLiteral("personell"),
+         {"ID", "fName", "lName", "role", "role2", "role3", "address", "city", "state", "zip", "phone", "cell",
+          "email", "vDays", "excludeScheduling"}},
+        {QStringLiteral("schedule"), {"player", "instrument", "pdate"}},
+        {QStringLiteral("transpose"), {"colName", "noteValue"}},
+        {QStringLiteral("vacation"), {"ID"}},
+    };
+    return schema;
+}

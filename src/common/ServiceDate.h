@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+// Service-date text: "mm/dd/yy", month first whatever the locale. Every date
+// that joins tables is stored this way; dates are compared as dates, never as
+// text. A two-digit year 90-99 is 1990-1999, 00-89 is 2000-2089.
+namespace ServiceDate {
+
+// 7 March 2026 -> "03/07/26".
+QString format(const QDate& date);
+
+// 7 March 2026 -> "03/07/2026", the form a four-digit date cell shows.
+QString formatLong(const QDate& date);
+
+// Reads "m/d/yy" or "m/d/yyyy" (one or two digits for month and day, blanks
+// around it ignored). Anything else, or a day that does not exist, gives an
+// invalid date.
+QDate parse(QStringView text);
+
+// "6/12/2005" -> "06/12/05"; the empty text when it is not a date.
+QString normalise(QStringView text);
+
+bool isValid(QStringView text);
+
+// The later of two texts by date; an invalid text counts as earlier than any date.
+// Returns <0, 0, >0 like a comparison.
+int compare(QStringView a, QStringView b);
+
+int widenYear(int twoDigitYear);
+
+}  // namespace ServiceDate

@@ -1,0 +1,4 @@
+#include "common/SharedRows.h"
+
+int targetSetRow = 0;
+int pickedSongRow = 0;

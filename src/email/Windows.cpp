@@ -1,0 +1,7 @@
+#include "email/Windows.h"
+
+#include "shell/WindowRegistry.h"
+
+void registerEmailWindows()
+{
+}

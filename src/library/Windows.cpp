@@ -1,0 +1,7 @@
+#include "library/Windows.h"
+
+#include "shell/WindowRegistry.h"
+
+void registerLibraryWindows()
+{
+}

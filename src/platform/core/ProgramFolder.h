@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The program folder holds db1.mdb, config/ and the data folders. It is the
+// folder of the executable unless QUIREVALE_HOME names another.
+namespace ProgramFolder {
+
+QString path();
+
+// A path inside the program folder; parts are joined with the native separator
+// and keep their blanks ("saved sets").
+QString file(const QString& relative);
+
+}  // namespace ProgramFolder

@@ -1,0 +1,189 @@
+#include "platform/db/Connection.h"
+
+#include "platform/core/Failure.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace db {
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+Failure failureOf(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    return Failure(Failure::DatabaseError + (ok ? code : 0), text);
+}
+
+QSqlDatabase database(const QString& name)
+{
+    return QSqlDatabase::database(name, false);
+}
+
+// A file is taken for SQLite only if it starts with SQLite's own header.
+bool hasSqliteHeader(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    static const QByteArray magic("SQLite format 3\0", 16);
+    return file.read(16) == magic;
+}
+
+}  // namespace
+
+Connection::Connection() : name_(QStringLiteral("qv-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
+
+Connection::~Connection()
+{
+    // The program's own connection lives to the end of the process, after Qt's
+    // database registry is gone; there is nothing left to close then.
+    if (QCoreApplication::instance())
+        close();
+}
+
+bool Connection::check(const QString& path, const Schema& expected, QString* error)
+{
+    Connection probe;
+    const bool ok = probe.open(path, expected, error);
+    probe.close();
+    return ok;
+}
+
+bool Connection::open(const QString& path, const Schema& expected, QString* error)
+{
+    close();
+    const QString shown = QFileInfo(path).absoluteFilePath();
+    auto refuse = [&](const QString& why) {
+        if (error)
+            *error = why;
+        close();
+        return false;
+    };
+
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return refuse(QStringLiteral("The database file %1 could not be found.").arg(shown));
+    if (info.size() == 0 || !hasSqliteHeader(path))
+        return refuse(QStringLiteral("The file %1 is not a Quirevale database.").arg(shown));
+
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(path);
+        if (!db.open())
+            return refuse(QStringLiteral("The database file %1 could not be opened: %2")
+                              .arg(shown, db.lastError().text()));
+    }
+    path_ = path;
+
+    QSqlDatabase db = database(name_);
+    QSqlQuery tables(db);
+    if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        return refuse(QStringLiteral("The file %1 is not a Quirevale database: %2")
+                          .arg(shown, tables.lastError().databaseText()));
+    QStringList present;
+    while (tables.next())
+        present << tables.value(0).toString();
+
+    QStringList missing;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        if (!present.contains(it.key())) {
+            missing << it.key();
+            continue;
+        }
+        const QSqlRecord columns = db.record(it.key());
+        for (const QString& column : it.value())
+            if (columns.indexOf(column) < 0)
+                missing << it.key() + QLatin1Char('.') + column;
+    }
+    if (!missing.isEmpty())
+        return refuse(QStringLiteral("The database file %1 is incomplete. Missing: %2.")
+                          .arg(shown, missing.join(QStringLiteral(", "))));
+    return true;
+}
+
+void Connection::close()
+{
+    if (QSqlDatabase::contains(name_)) {
+        {
+            QSqlDatabase db = database(name_);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(name_);
+    }
+    path_.clear();
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(name_) && database(name_).isOpen();
+}
+
+QSqlQuery Connection::prepare(const QString& sql, const QVariantList& params) const
+{
+    if (!isOpen())
+        throw Failure(Failure::DatabaseError, QStringLiteral("The database is not open."));
+    QSqlQuery query(database(name_));
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw failureOf(query.lastError());
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        // An empty text is stored as "", never as null.
+        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull()))
+            query.bindValue(i, QString(QLatin1String("")));
+        else
+            query.bindValue(i, v);
+    }
+    if (!query.exec())
+        throw failureOf(query.lastError());
+    return query;
+}
+
+Recordset Connection::query(const QString& sql, const QVariantList& params) const
+{
+    return Recordset(prepare(sql, params));
+}
+
+int Connection::execute(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery query = prepare(sql, params);
+    lastInsertId_ = query.lastInsertId().toLongLong();
+    return query.numRowsAffected();
+}
+
+Connection::Transaction::Transaction(Connection& connection) : connection_(connection)
+{
+    QSqlDatabase db = database(connection_.name_);
+    if (!db.transaction())
+        throw failureOf(db.lastError());
+}
+
+Connection::Transaction::~Transaction()
+{
+    if (!done_)
+        database(connection_.name_).rollback();
+}
+
+void Connection::Transaction::commit()
+{
+    QSqlDatabase db = database(connection_.name_);
+    if (!db.commit())
+        throw failureOf(db.lastError());
+    done_ = true;
+}
+
+}  // namespace db

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+namespace db {
+
+// The rows of one query, read from first to last with values by column name.
+// Texts come back empty, never null.
+class Recordset {
+public:
+    explicit Recordset(QSqlQuery&& query);
+
+    bool atEnd() const { return atEnd_; }
+    void next();
+
+    // Column position by name, for loops that read many rows; -1 if absent.
+    int column(const QString& name) const;
+
+    QVariant value(const QString& name) const;
+    QVariant value(int column) const { return query_.value(column); }
+    QString text(const QString& name) const { return value(name).toString(); }
+    QString text(int column) const { return query_.value(column).toString(); }
+    qint64 number(const QString& name) const { return value(name).toLongLong(); }
+    qint64 number(int column) const { return query_.value(column).toLongLong(); }
+
+private:
+    QSqlQuery query_;
+    bool atEnd_ = true;
+    mutable QHash<QString, int> columns_;
+};
+
+}  // namespace db

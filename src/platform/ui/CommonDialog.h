@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// The program's one shared open/save dialog. Its properties stay from one use
+// to the next: a use sets what it needs and finds the rest as the last use
+// left it. A cancel always comes back as false, whatever CancelError says, so
+// every caller simply ends its command.
+class CommonDialog {
+public:
+    enum FlagBits {
+        cdlOFNOverwritePrompt = 0x2,
+        cdlOFNHideReadOnly = 0x4,
+        cdlOFNAllowMultiselect = 0x200,
+        cdlOFNFileMustExist = 0x1000,
+        cdlOFNExplorer = 0x80000,
+    };
+    enum class Mode { Open, Save };
+
+    QString FileName;
+    QString Filter;       // "Set Files (*.set)|*.set|All Files (*.*)|*.*"
+    QString InitDir;
+    QString DialogTitle;
+    int Flags = 0;
+    bool CancelError = false;
+    int FilterIndex = 1;
+    int MaxFileSize = 260;
+    int HelpCommand = 0;
+    QString HelpFile;
+
+    // Show the dialog; true when the user chose a file (FileName then holds its
+    // full path), false when cancelled.
+    bool ShowOpen();
+    bool ShowSave();
+    // Every file of a multiple selection; just FileName otherwise.
+    QStringList FileNames() const { return fileNames_; }
+
+    // Shows HelpFile; false when it cannot be read.
+    bool ShowHelp();
+
+    // The filter in the form Qt's dialog takes ("Set Files (*.set);;All Files (*.*)").
+    static QStringList qtFilters(const QString& filter);
+
+private:
+    bool show(Mode mode);
+    QStringList fileNames_;
+};
+
+namespace CommonDialogSeam {
+// What a test sees of a shown dialog, and how it answers: a list of chosen
+// paths, or nothing for a cancel. An empty function restores the real dialog.
+struct Request {
+    CommonDialog::Mode mode;
+    QString fileName, filter, initDir, title;
+    int flags;
+    bool cancelError;
+};
+using Chooser = std::function<std::optional<QStringList>(const Request&)>;
+void setChooser(Chooser chooser);
+}  // namespace CommonDialogSeam

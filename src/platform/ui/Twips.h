@@ -1,0 +1,8 @@
+#pragma once
+
+// Window geometry is given in twips; the screen works in pixels.
+namespace Twips {
+constexpr int perPixel = 15;
+constexpr int toPixels(int twips) { return twips / perPixel; }
+constexpr int fromPixels(int pixels) { return pixels * perPixel; }
+}  // namespace Twips

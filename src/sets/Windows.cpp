@@ -1,0 +1,7 @@
+#include "sets/Windows.h"
+
+#include "shell/WindowRegistry.h"
+
+void registerSetsWindows()
+{
+}

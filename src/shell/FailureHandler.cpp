@@ -1,0 +1,32 @@
+#include "shell/FailureHandler.h"
+
+#include "platform/core/Failure.h"
+#include "platform/ui/MsgBox.h"
+
+namespace FailureHandler {
+
+void report(const Failure& failure)
+{
+    MsgBox(QStringLiteral("Error %1\n\n%2").arg(failure.number()).arg(failure.text()), vbCritical);
+}
+
+void report(const std::exception& error)
+{
+    MsgBox(QStringLiteral("Error\n\n%1").arg(QString::fromLocal8Bit(error.what())), vbCritical);
+}
+
+}  // namespace FailureHandler
+
+QuirevaleApplication::QuirevaleApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool QuirevaleApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Failure& failure) {
+        FailureHandler::report(failure);
+    } catch (const std::exception& error) {
+        FailureHandler::report(error);
+    }
+    return false;
+}

@@ -1,0 +1,93 @@
+#include "support/ProgramFolderFixture.h"
+
+#include "AllWindows.h"
+#include "platform/core/Clock.h"
+#include "shell/Module1.h"
+#include "shell/WindowRegistry.h"
+#include "shell/frmMDI.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+void makeProgramFolder(const QString& folder)
+{
+    QDir dir(folder);
+    const QString delivered = QStringLiteral(QUIREVALE_DELIVERED_DIR);
+    ASSERT_TRUE(QFile::copy(delivered + QStringLiteral("/db1.mdb"), dir.filePath(QStringLiteral("db1.mdb"))))
+        << "no delivered db1.mdb in " << delivered.toStdString();
+    QFile::setPermissions(dir.filePath(QStringLiteral("db1.mdb")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    for (const char* sub : {"config", "saved sets", "set designs", "schedules", "sheetmusic"})
+        ASSERT_TRUE(dir.mkpath(QString::fromLatin1(sub)));
+    const QDir config(delivered + QStringLiteral("/config"));
+    for (const QString& name : config.entryList(QDir::Files))
+        QFile::copy(config.filePath(name), dir.filePath(QStringLiteral("config/") + name));
+}
+
+void ProgramFolderFixture::SetUp()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(dir_->isValid());
+    makeProgramFolder(dir_->path());
+    previousHome_ = qgetenv("QUIREVALE_HOME");
+    qputenv("QUIREVALE_HOME", dir_->path().toLocal8Bit());
+    Clock::setToday(testToday());
+
+    static bool registered = false;
+    if (!registered) {
+        registerAllWindows();
+        registered = true;
+    }
+    QString error;
+    ASSERT_TRUE(Module1::openDatabase(&error)) << error.toStdString();
+    mdi_ = std::make_unique<frmMDI>();
+    mdi_->resize(960, 760);
+}
+
+void ProgramFolderFixture::TearDown()
+{
+    WindowRegistry::instance().unloadAll();
+    mdi_.reset();
+    settle();
+    dbConnection.close();
+    Clock::setToday(QDate());
+    if (previousHome_.isEmpty())
+        qunsetenv("QUIREVALE_HOME");
+    else
+        qputenv("QUIREVALE_HOME", previousHome_);
+    msgBox.verify();
+    dialog.verify();
+}
+
+QString ProgramFolderFixture::path(const QString& relative) const
+{
+    return QDir(dir_->path()).filePath(relative);
+}
+
+void ProgramFolderFixture::exec(const QString& sql, const QVariantList& params)
+{
+    dbConnection.execute(sql, params);
+}
+
+QString ProgramFolderFixture::scalar(const QString& sql, const QVariantList& params)
+{
+    db::Recordset rs = dbConnection.query(sql, params);
+    return rs.atEnd() ? QString() : rs.text(0);
+}
+
+int ProgramFolderFixture::count(const QString& sql, const QVariantList& params)
+{
+    return scalar(sql, params).toInt();
+}
+
+void ProgramFolderFixture::settle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (timer.elapsed() < milliseconds);
+}
