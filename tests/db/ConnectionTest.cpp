@@ -1,0 +1,170 @@
+#include "common/Records.h"
+#include "platform/core/Failure.h"
+#include "platform/db/Connection.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString deliveredDb()
+{
+    return QStringLiteral(QUIREVALE_DELIVERED_DIR "/db1.mdb");
+}
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        db = dir.filePath("db1.mdb");
+        fresh();
+    }
+    void fresh()
+    {
+        QFile::remove(db);
+        ASSERT_TRUE(QFile::copy(deliveredDb(), db));
+        QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    void openOrFail(db::Connection& c)
+    {
+        QString error;
+        ASSERT_TRUE(c.open(db, databaseSchema(), &error)) << error.toStdString();
+    }
+
+    QTemporaryDir dir;
+    QString db;
+};
+
+void alter(const QString& path, const QString& sql)
+{
+    db::Connection c;
+    QString e;
+    ASSERT_TRUE(c.open(path, {}, &e));
+    c.execute(sql);
+}
+
+// Each refused file keeps its bytes, and the message names it.
+struct RefusedCase {
+    const char* name;
+    std::function<void(const QString& path)> make;
+    const char* messagePart;
+};
+
+TEST_F(ConnectionTest, RefusesFilesThatAreNotOurDatabaseAndLeavesThemUntouched)
+{
+    const std::vector<RefusedCase> cases = {
+        {"missing", [](const QString& p) { QFile::remove(p); }, "could not be found"},
+        {"empty",
+         [](const QString& p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+         },
+         "is not a Quirevale database"},
+        {"foreign",
+         [](const QString& p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             f.write("Standard Jet DB\0 this is an Access file", 39);
+         },
+         "is not a Quirevale database"},
+        {"damaged",
+         [](const QString& p) {
+             QFile f(p);
+             f.open(QIODevice::ReadWrite);
+             f.seek(16);
+             f.write(QByteArray(200, '\xff'));
+         },
+         "db1.mdb"},
+        {"incomplete", [](const QString& p) { alter(p, "DROP TABLE notes"); }, "Missing: notes"},
+        {"missing column", [](const QString& p) { alter(p, "ALTER TABLE songs DROP COLUMN CCLI"); }, "songs.CCLI"},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        c.make(db);
+        const bool existed = QFile::exists(db);
+        const QByteArray before = fileHash(db);
+
+        db::Connection connection;
+        QString error;
+        EXPECT_FALSE(connection.open(db, databaseSchema(), &error));
+        EXPECT_FALSE(connection.isOpen());
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.messagePart))) << error.toStdString();
+        EXPECT_TRUE(error.contains("db1.mdb")) << error.toStdString();
+        EXPECT_EQ(QFile::exists(db), existed) << "opening must never create the file";
+        EXPECT_EQ(fileHash(db), before);
+    }
+}
+
+TEST_F(ConnectionTest, TextIsStoredExactlyAsGiven)
+{
+    db::Connection c;
+    openOrFail(c);
+    const QStringList titles = {"It's Well", "Say \"Amen\"", "Ünïcödé ✝ 主", "'; DROP TABLE songs; --",
+                                QString(500, 'x'), "two\nlines"};
+    for (const QString& t : titles)
+        c.execute("INSERT INTO songs (title, cat1) VALUES (?, ?)", {t, QString()});
+    db::Recordset rs = c.query("SELECT title, cat1 FROM songs ORDER BY ID");
+    for (const QString& t : titles) {
+        ASSERT_FALSE(rs.atEnd());
+        EXPECT_EQ(rs.text("title"), t);
+        EXPECT_EQ(rs.text("cat1"), "");
+        rs.next();
+    }
+    EXPECT_TRUE(rs.atEnd());
+    // An empty text is stored as "", never null.
+    EXPECT_EQ(c.query("SELECT COUNT(*) AS n FROM songs WHERE cat1 IS NULL").number("n"), 0);
+}
+
+TEST_F(ConnectionTest, FailingStatementThrowsAndTransactionRollsBack)
+{
+    db::Connection c;
+    openOrFail(c);
+    c.execute("INSERT INTO played_on (title, played_date, songID) VALUES ('A', '03/01/26', 1)");
+    EXPECT_THROW(c.query("SELECT nothing FROM nowhere"), Failure);
+    try {
+        db::Connection::Transaction t(c);
+        c.execute("DELETE FROM played_on WHERE played_date = ?", {"03/01/26"});
+        c.execute("INSERT INTO no_such_table VALUES (1)");
+        t.commit();
+        FAIL() << "the second statement must fail";
+    } catch (const Failure& f) {
+        EXPECT_GE(f.number(), Failure::DatabaseError);
+    }
+    EXPECT_EQ(c.query("SELECT COUNT(*) AS n FROM played_on").number("n"), 1) << "the delete must be undone";
+}
+
+TEST_F(ConnectionTest, ReadingPastTheLastRowFails)
+{
+    db::Connection c;
+    openOrFail(c);
+    db::Recordset rs = c.query("SELECT var_value FROM prefs WHERE var_name = ?", {"NoSuchKey"});
+    EXPECT_TRUE(rs.atEnd());
+    EXPECT_THROW(rs.text("var_value"), Failure);
+}
+
+TEST_F(ConnectionTest, DeletedSongKeyIsNeverReused)
+{
+    db::Connection c;
+    openOrFail(c);
+    c.execute("INSERT INTO songs (title) VALUES ('Old')");
+    const qint64 first = c.lastInsertId();
+    c.execute("DELETE FROM songs WHERE ID = ?", {first});
+    c.execute("INSERT INTO songs (title) VALUES ('New')");
+    EXPECT_GT(c.lastInsertId(), first);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "common/Records.h"
+#include "platform/db/Connection.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+class DeliveredDatabase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString path = dir.filePath("db1.mdb");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUIREVALE_DELIVERED_DIR "/db1.mdb"), path));
+        QString error;
+        ASSERT_TRUE(c.open(path, databaseSchema(), &error)) << error.toStdString();
+    }
+    QString value(const QString& sql, const QVariantList& params = {})
+    {
+        db::Recordset rs = c.query(sql, params);
+        return rs.atEnd() ? QString() : rs.text(0);
+    }
+
+    QTemporaryDir dir;
+    db::Connection c;
+};
+
+TEST_F(DeliveredDatabase, HoldsTheEightSettings)
+{
+    const std::map<QString, QString> expected = {
+        {"NotesOnStartUp", "true"},        {"DefaultSetList", ""},          {"SchedOnStartUp", "false"},
+        {"ScedToUse", ""},                 {"SMTPauthentication", "false"}, {"POPauthentication", "false"},
+        {"EmailPassRemember", "false"},    {"EmailPassword", ""},
+    };
+    EXPECT_EQ(value("SELECT COUNT(*) FROM prefs").toInt(), 8);
+    for (const auto& [key, v] : expected)
+        EXPECT_EQ(value("SELECT var_value FROM prefs WHERE var_name = ?", {key}), v) << key.toStdString();
+}
+
+TEST_F(DeliveredDatabase, HoldsHymnsAndNoData)
+{
+    EXPECT_EQ(value("SELECT COUNT(*) FROM categories WHERE name = 'Hymns'").toInt(), 1);
+    for (const char* table : {"songs", "played_on", "notes", "special_music", "personell", "schedule", "vacation"})
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0) << table;
+}
+
+TEST_F(DeliveredDatabase, HoldsTheIndexes)
+{
+    for (const char* index : {"played_on_songID", "played_on_played_date", "songs_title"})
+        EXPECT_EQ(value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?",
+                        {QString::fromLatin1(index)})
+                      .toInt(),
+                  1)
+            << index;
+}
+
+// Semitone of each single note name the transpose rows may use.
+int semitone(const QString& name)
+{
+    static const QStringList names = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
+    return int(names.indexOf(name));
+}
+
+TEST_F(DeliveredDatabase, TransposeRowsAreMusicallyExact)
+{
+    EXPECT_EQ(value("SELECT COUNT(*) FROM transpose").toInt(), 25);
+    const QStringList root = value("SELECT noteValue FROM transpose WHERE colName = 'rootnote'").split(',');
+    ASSERT_EQ(root, QString("C,C#:Db,D,D#:Eb,E,F,F#:Gb,G,G#:Ab,A,A#:Bb,B").split(','));
+    for (int k = 1; k <= 12; ++k) {
+        for (const char* direction : {"p", "n"}) {
+            const QString key = QString::fromLatin1(direction) + QString::number(k);
+            const QStringList row = value("SELECT noteValue FROM transpose WHERE colName = ?", {key}).split(',');
+            ASSERT_EQ(row.size(), 12) << key.toStdString();
+            const int shift = direction[0] == 'p' ? k : -k;
+            for (int j = 0; j < 12; ++j) {
+                ASSERT_GE(semitone(row[j]), 0) << key.toStdString() << " has " << row[j].toStdString();
+                EXPECT_EQ(semitone(row[j]), ((j + shift) % 12 + 12) % 12) << key.toStdString() << " at " << j;
+            }
+        }
+    }
+}
+
+}  // namespace
