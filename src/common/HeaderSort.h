@@ -1,0 +1,25 @@
+#pragma once
+
+// The sort behind a click on a grid's header row, shared by every grid whose
+// header sorts it. Each such grid keeps one HeaderSort: a single key slot
+// (column and order) that starts with no order and survives reloading the
+// grid's rows. Every header click moves the order on, whichever column is
+// clicked: none -> ascending -> descending -> ascending -> ...
+// So Title ascending followed by a click on Artist sorts by artist descending.
+class HeaderSort {
+public:
+    enum class Order { None, Ascending, Descending };
+
+    // A click on the header at `column`: key 1 takes that column and the next
+    // order, which is returned. Sort the grid's whole rows by it.
+    Order click(int column);
+
+    int column() const { return column_; }
+    Order order() const { return order_; }
+
+    static Order next(Order order);
+
+private:
+    int column_ = 0;
+    Order order_ = Order::None;
+};
