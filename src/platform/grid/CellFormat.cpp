@@ -1,0 +1,129 @@
+#include "platform/grid/CellFormat.h"
+
+#include <QHashFunctions>
+
+namespace grid {
+
+void CellFormat::overlay(const CellFormat& over)
+{
+    const auto m = over.mask;
+    if (m & Type) {
+        type = over.type;
+        comboItems = over.comboItems;
+        comboMaxDrop = over.comboMaxDrop;
+        dateYear = over.dateYear;
+        dateMin = over.dateMin;
+        dateMax = over.dateMax;
+        picture = over.picture;
+    }
+    if (m & HAlignField)
+        hAlign = over.hAlign;
+    if (m & VAlignField)
+        vAlign = over.vAlign;
+    if (m & Bold)
+        bold = over.bold;
+    if (m & FontName)
+        fontName = over.fontName;
+    if (m & FontSize)
+        fontSize = over.fontSize;
+    if (m & BackColor)
+        backColor = over.backColor;
+    if (m & ForeColor)
+        foreColor = over.foreColor;
+    if (m & Borders)
+        borders = over.borders;
+    if (m & WordWrap)
+        wordWrap = over.wordWrap;
+    mask |= m;
+}
+
+void CellFormat::remove(std::uint16_t fields)
+{
+    // Removed fields go back to their defaults so that equal sets compare and hash equal.
+    const CellFormat blank;
+    CellFormat reset = blank;
+    reset.mask = fields & mask;
+    overlay(reset);
+    mask &= std::uint16_t(~fields);
+}
+
+bool operator==(const CellFormat& a, const CellFormat& b)
+{
+    if (a.mask != b.mask)
+        return false;
+    const auto m = a.mask;
+    if ((m & CellFormat::Type)
+        && (a.type != b.type || a.comboItems != b.comboItems || a.comboMaxDrop != b.comboMaxDrop
+            || a.dateYear != b.dateYear || a.dateMin != b.dateMin || a.dateMax != b.dateMax
+            || a.picture != b.picture))
+        return false;
+    if ((m & CellFormat::HAlignField) && a.hAlign != b.hAlign)
+        return false;
+    if ((m & CellFormat::VAlignField) && a.vAlign != b.vAlign)
+        return false;
+    if ((m & CellFormat::Bold) && a.bold != b.bold)
+        return false;
+    if ((m & CellFormat::FontName) && a.fontName != b.fontName)
+        return false;
+    if ((m & CellFormat::FontSize) && a.fontSize != b.fontSize)
+        return false;
+    if ((m & CellFormat::BackColor) && a.backColor != b.backColor)
+        return false;
+    if ((m & CellFormat::ForeColor) && a.foreColor != b.foreColor)
+        return false;
+    if ((m & CellFormat::Borders) && a.borders != b.borders)
+        return false;
+    if ((m & CellFormat::WordWrap) && a.wordWrap != b.wordWrap)
+        return false;
+    return true;
+}
+
+size_t qHash(const CellFormat& f, size_t seed)
+{
+    QtPrivate::QHashCombine combine;
+    seed = combine(seed, f.mask);
+    if (f.mask & CellFormat::Type) {
+        seed = combine(seed, int(f.type));
+        seed = combine(seed, f.comboItems);
+        seed = combine(seed, f.picture);
+    }
+    if (f.mask & CellFormat::Bold)
+        seed = combine(seed, f.bold);
+    if (f.mask & CellFormat::FontName)
+        seed = combine(seed, f.fontName);
+    if (f.mask & CellFormat::BackColor)
+        seed = combine(seed, f.backColor);
+    if (f.mask & CellFormat::HAlignField)
+        seed = combine(seed, int(f.hAlign));
+    return seed;
+}
+
+CellFormat defaultLook()
+{
+    CellFormat f;
+    f.fontName = QStringLiteral("Arial");
+    f.fontSize = 10;
+    f.mask = CellFormat::AllFields;
+    return f;
+}
+
+FormatTable::FormatTable()
+{
+    formats_.emplace_back();
+    index_.insert(formats_.front(), 0);
+}
+
+FormatTable::Id FormatTable::intern(const CellFormat& f)
+{
+    if (f.mask == 0)
+        return 0;
+    const auto it = index_.constFind(f);
+    if (it != index_.cend())
+        return it.value();
+    const Id id = Id(formats_.size());
+    formats_.push_back(f);
+    index_.insert(f, id);
+    return id;
+}
+
+}  // namespace grid

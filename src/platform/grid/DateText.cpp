@@ -1,0 +1,67 @@
+#include "platform/grid/DateText.h"
+
+namespace grid::DateText {
+
+namespace {
+
+int readNumber(QStringView part, int maxDigits)
+{
+    if (part.isEmpty() || part.size() > maxDigits)
+        return -1;
+    int value = 0;
+    for (QChar c : part) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+QDate parse(QStringView text)
+{
+    text = text.trimmed();
+    const qsizetype first = text.indexOf(QLatin1Char('/'));
+    if (first < 0)
+        return QDate();
+    const qsizetype second = text.indexOf(QLatin1Char('/'), first + 1);
+    if (second < 0)
+        return QDate();
+    const int month = readNumber(text.first(first), 2);
+    const int day = readNumber(text.sliced(first + 1, second - first - 1), 2);
+    const QStringView yearText = text.sliced(second + 1);
+    int year = -1;
+    if (yearText.size() == 2) {
+        const int yy = readNumber(yearText, 2);
+        if (yy >= 0)
+            year = yy >= 90 ? 1900 + yy : 2000 + yy;
+    } else if (yearText.size() == 4) {
+        year = readNumber(yearText, 4);
+    }
+    if (month < 0 || day < 0 || year < 0)
+        return QDate();
+    return QDate(year, month, day);
+}
+
+QString shortForm(const QDate& d)
+{
+    if (!d.isValid())
+        return QString();
+    return QStringLiteral("%1/%2/%3")
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(d.year() % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString longForm(const QDate& d)
+{
+    if (!d.isValid())
+        return QString();
+    return QStringLiteral("%1/%2/%3")
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(d.year(), 4, 10, QLatin1Char('0'));
+}
+
+}  // namespace grid::DateText

@@ -1,0 +1,187 @@
+#include "platform/grid/GridDelegate.h"
+
+#include "platform/grid/CellLayout.h"
+#include "platform/grid/GridModel.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QTableView>
+
+namespace grid {
+
+namespace {
+
+constexpr int kPadding = 2;
+constexpr int kOverflowReach = 64;  // columns looked at for text running on into a cell
+
+QStringList comboList(const QString& items)
+{
+    QStringList list = items.split(QLatin1Char('\t'));
+    while (!list.isEmpty() && list.last().isEmpty())
+        list.removeLast();
+    return list;
+}
+
+const QPixmap& pictureFor(const QString& file)
+{
+    static QHash<QString, QPixmap> cache;
+    auto it = cache.find(file);
+    if (it == cache.end())
+        it = cache.insert(file, QPixmap(file));
+    return it.value();
+}
+
+}  // namespace
+
+GridDelegate::GridDelegate(GridModel* model, QTableView* view)
+    : QStyledItemDelegate(view), model_(model), view_(view)
+{
+}
+
+void GridDelegate::drawText(QPainter* painter, int col, int row, const QRect& clip) const
+{
+    const Sheet& s = model_->shown();
+    const QString text = s.text(col, row);
+    if (text.isEmpty())
+        return;
+    const CellFormat& f = s.look(col, row);
+    if (f.type == CellType::Picture)
+        return;
+    const QFont font = model_->cellFont(f);
+    const QRect own = view_->visualRect(model_->index(row - 1, col - 1));
+    painter->save();
+    painter->setClipRect(clip);
+    painter->setFont(font);
+    painter->setPen(QColor::fromRgb(f.foreColor));
+    Qt::Alignment v = f.vAlign == VAlign::Top ? Qt::AlignTop : f.vAlign == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignVCenter;
+    Qt::Alignment h = f.hAlign == HAlign::Center ? Qt::AlignHCenter : f.hAlign == HAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
+    const QRect inner = own.adjusted(kPadding, 0, -kPadding, 0);
+    if (f.wordWrap) {
+        painter->drawText(inner, int(h | v | Qt::TextWordWrap), text);
+    } else if (!model_->allowCellOverflow() || s.spanAt(col, row)) {
+        painter->drawText(inner, int(h | v), text);
+    } else {
+        const double width = QFontMetrics(font).horizontalAdvance(text);
+        const OverflowExtent e = overflowExtent(
+            col, s.maxCols(), own.left(), own.right() + 1, width, kPadding, f.hAlign,
+            [&](int c) { return s.isEmpty(c, row) && !s.spanAt(c, row); },
+            [&](int c) { return double(view_->isColumnHidden(c - 1) ? 0 : view_->columnWidth(c - 1)); });
+        QRect area(QPoint(int(e.left) + kPadding, own.top()), QPoint(int(e.right) - 1 - kPadding, own.bottom()));
+        if (f.hAlign == HAlign::Center) {
+            // Centred on its own cell, as far as the free neighbours allow.
+            const int w = int(width) + 2;
+            area = QRect(own.center().x() - w / 2, own.top(), w, own.height()).intersected(area.adjusted(-kPadding, 0, kPadding, 0));
+        }
+        painter->drawText(area, int(h | v), text);
+    }
+    painter->restore();
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const Sheet& s = model_->shown();
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    const CellFormat& f = s.look(col, row);
+    const QRect r = option.rect;
+
+    painter->fillRect(r, QColor::fromRgb(f.backColor));
+    if (option.state & QStyle::State_Selected)
+        painter->fillRect(r, QColor(0, 0, 0, 40));
+
+    if (f.type == CellType::Picture) {
+        const QPixmap& pm = pictureFor(f.picture);
+        if (!pm.isNull()) {
+            const QPixmap scaled = pm.scaled(r.size() - QSize(2, 2), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            painter->drawPixmap(r.center() - QPoint(scaled.width() / 2, scaled.height() / 2), scaled);
+        }
+    }
+
+    if (!s.isEmpty(col, row)) {
+        drawText(painter, col, row, r);
+    } else if (model_->allowCellOverflow()) {
+        // Text of a neighbour that runs on into this empty cell.
+        for (int c = col - 1; c >= 1 && c >= col - kOverflowReach; --c)
+            if (!s.isEmpty(c, row)) {
+                drawText(painter, c, row, r);
+                break;
+            }
+        for (int c = col + 1; c <= s.maxCols() && c <= col + kOverflowReach; ++c)
+            if (!s.isEmpty(c, row)) {
+                drawText(painter, c, row, r);
+                break;
+            }
+    }
+
+    painter->save();
+    if (model_->gridShowHoriz() || model_->gridShowVert()) {
+        painter->setPen(QColor(192, 192, 192));
+        if (model_->gridShowVert())
+            painter->drawLine(r.topRight(), r.bottomRight());
+        if (model_->gridShowHoriz())
+            painter->drawLine(r.bottomLeft(), r.bottomRight());
+    }
+    if (f.borders) {
+        painter->setPen(QPen(Qt::black, 1));
+        if (f.borders & BorderLeft)
+            painter->drawLine(r.topLeft(), r.bottomLeft());
+        if (f.borders & BorderTop)
+            painter->drawLine(r.topLeft(), r.topRight());
+        if (f.borders & BorderRight)
+            painter->drawLine(r.topRight(), r.bottomRight());
+        if (f.borders & BorderBottom)
+            painter->drawLine(r.bottomLeft(), r.bottomRight());
+    }
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(Qt::black, 2));
+        painter->drawRect(r.adjusted(1, 1, -1, -1));
+    }
+    painter->restore();
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const CellFormat& f = model_->shown().look(index.column() + 1, index.row() + 1);
+    if (f.type == CellType::Combo) {
+        auto* box = new QComboBox(parent);
+        box->addItems(comboList(f.comboItems));
+        box->setMaxVisibleItems(f.comboMaxDrop);
+        return box;
+    }
+    auto* edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    edit->setFont(model_->cellFont(f));
+    return edit;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::EditRole).toString();
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        int i = box->findText(text, Qt::MatchExactly);
+        if (i < 0 && !text.isEmpty()) {
+            // A kept text that is not in the list stays until the user picks another.
+            box->insertItem(0, text);
+            i = 0;
+        }
+        box->setCurrentIndex(i);
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        edit->setText(text);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        model->setData(index, box->currentText(), Qt::EditRole);
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        model->setData(index, edit->text(), Qt::EditRole);
+}
+
+}  // namespace grid

@@ -1,0 +1,622 @@
+#include "platform/grid/GridSheet.h"
+
+#include "platform/grid/DateText.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <numeric>
+
+namespace grid {
+
+Sheet::Sheet(int cols, int rows)
+{
+    cols_.resize(std::clamp(cols, 0, kMaxCols) + 1);
+    rows_.resize(std::clamp(rows, 0, kMaxRows) + 1);
+}
+
+void Sheet::setMaxCols(int cols)
+{
+    cols = std::clamp(cols, 0, kMaxCols);
+    if (cols == maxCols())
+        return;
+    if (cols < maxCols()) {
+        for (RowData& r : rows_)
+            if (int(r.cells.size()) > cols + 1)
+                r.cells.resize(cols + 1);
+        std::erase_if(spans_, [cols](const Span& s) { return s.col + s.cols - 1 > cols; });
+        if (activeCol > cols)
+            activeCol = 0;
+    }
+    cols_.resize(cols + 1);
+}
+
+void Sheet::setMaxRows(int rows)
+{
+    rows = std::clamp(rows, 0, kMaxRows);
+    if (rows == maxRows())
+        return;
+    if (rows < maxRows()) {
+        std::erase_if(spans_, [rows](const Span& s) { return s.row + s.rows - 1 > rows; });
+        if (activeRow > rows)
+            activeRow = 0;
+    }
+    rows_.resize(rows + 1);
+}
+
+const Cell* Sheet::cellPtr(int col, int row) const
+{
+    if (row < 0 || row > maxRows() || col < 0 || col > maxCols())
+        return nullptr;
+    const RowData& r = rows_[row];
+    if (col >= int(r.cells.size()))
+        return nullptr;
+    return &r.cells[col];
+}
+
+Cell* Sheet::cellPtr(int col, int row)
+{
+    return const_cast<Cell*>(std::as_const(*this).cellPtr(col, row));
+}
+
+Cell& Sheet::cellRef(int col, int row)
+{
+    RowData& r = rows_[row];
+    if (col >= int(r.cells.size()))
+        r.cells.resize(col + 1);
+    return r.cells[col];
+}
+
+QString Sheet::text(int col, int row) const
+{
+    const Cell* c = cellPtr(col, row);
+    return c ? c->text : QString();
+}
+
+bool Sheet::isEmpty(int col, int row) const
+{
+    const Cell* c = cellPtr(col, row);
+    return !c || c->text.isEmpty();
+}
+
+std::optional<QString> Sheet::acceptedText(int col, int row, const QString& text) const
+{
+    if (text.isEmpty() || row < 1 || col < 1)
+        return text;
+    const CellFormat& f = look(col, row);
+    switch (f.type) {
+    case CellType::Date: {
+        const QDate d = DateText::parse(text);
+        if (!d.isValid())
+            return std::nullopt;
+        if ((f.dateMin.isValid() && d < f.dateMin) || (f.dateMax.isValid() && d > f.dateMax))
+            return std::nullopt;
+        return f.dateYear == DateYear::TwoDigit ? DateText::shortForm(d) : DateText::longForm(d);
+    }
+    case CellType::Number: {
+        bool ok = false;
+        const QString t = text.trimmed();
+        t.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+        return t;
+    }
+    default:
+        return text;
+    }
+}
+
+bool Sheet::setText(int col, int row, const QString& text)
+{
+    if (row < 0 || row > maxRows() || col < 0 || col > maxCols())
+        return false;
+    const std::optional<QString> accepted = acceptedText(col, row, text);
+    if (!accepted)
+        return false;
+    if (accepted->isEmpty() && !cellPtr(col, row))
+        return true;
+    cellRef(col, row).text = *accepted;
+    return true;
+}
+
+QString Sheet::displayText(int col, int row) const
+{
+    return text(col, row);
+}
+
+const CellFormat& Sheet::look(int col, int row) const
+{
+    const FormatTable::Id colId = (col >= 0 && col <= maxCols()) ? cols_[col].fmt : 0;
+    const FormatTable::Id rowId = (row >= 0 && row <= maxRows()) ? rows_[row].fmt : 0;
+    const Cell* c = cellPtr(col, row);
+    const LookKey key{sheetFmt_, colId, rowId, c ? c->fmt : 0};
+    auto it = lookCache_.find(key);
+    if (it != lookCache_.end())
+        return it.value();
+    CellFormat f = defaultLook();
+    f.overlay(formats_.at(key.a));
+    f.overlay(formats_.at(key.b));
+    f.overlay(formats_.at(key.c));
+    f.overlay(formats_.at(key.d));
+    if (lookCache_.size() > 4096)
+        lookCache_.clear();
+    return lookCache_.insert(key, f).value();
+}
+
+FormatTable::Id Sheet::mergeId(FormatTable::Id base, const CellFormat& fields, std::uint16_t removeFields)
+{
+    CellFormat f = formats_.at(base);
+    f.remove(removeFields);
+    f.overlay(fields);
+    return formats_.intern(f);
+}
+
+void Sheet::applyFormat(int col, int row, int col2, int row2, const CellFormat& fields)
+{
+    if (fields.mask == 0)
+        return;
+    // Applying to a range of ids over many cells: cache old id -> new id.
+    QHash<FormatTable::Id, FormatTable::Id> memo;
+    auto merged = [&](FormatTable::Id id, const CellFormat& add, std::uint16_t drop) {
+        const auto it = memo.constFind(id);
+        if (it != memo.cend())
+            return it.value();
+        const FormatTable::Id out = mergeId(id, add, drop);
+        memo.insert(id, out);
+        return out;
+    };
+    const bool allCols = col == -1;
+    const bool allRows = row == -1;
+    if (allCols && allRows) {
+        sheetFmt_ = mergeId(sheetFmt_, fields, 0);
+        CellFormat none;
+        for (ColumnData& c : cols_)
+            c.fmt = merged(c.fmt, none, fields.mask);
+        for (RowData& r : rows_) {
+            r.fmt = merged(r.fmt, none, fields.mask);
+            for (Cell& c : r.cells)
+                c.fmt = merged(c.fmt, none, fields.mask);
+        }
+        return;
+    }
+    const CellRange rg = normalise(col, row, col2, row2, 0);
+    if (rg.isEmpty())
+        return;
+    CellFormat none;
+    if (allRows) {
+        // Column layer for the columns of the block.
+        QHash<FormatTable::Id, FormatTable::Id> colMemo;
+        for (int c = rg.col1; c <= rg.col2; ++c) {
+            const auto it = colMemo.constFind(cols_[c].fmt);
+            if (it != colMemo.cend()) {
+                cols_[c].fmt = it.value();
+            } else {
+                const FormatTable::Id n = mergeId(cols_[c].fmt, fields, 0);
+                colMemo.insert(cols_[c].fmt, n);
+                cols_[c].fmt = n;
+            }
+        }
+        for (RowData& r : rows_)
+            for (int c = rg.col1; c <= rg.col2 && c < int(r.cells.size()); ++c)
+                r.cells[c].fmt = merged(r.cells[c].fmt, none, fields.mask);
+        return;
+    }
+    if (allCols) {
+        QHash<FormatTable::Id, FormatTable::Id> rowMemo;
+        for (int r = rg.row1; r <= rg.row2; ++r) {
+            RowData& rd = rows_[r];
+            const auto it = rowMemo.constFind(rd.fmt);
+            if (it != rowMemo.cend()) {
+                rd.fmt = it.value();
+            } else {
+                const FormatTable::Id n = mergeId(rd.fmt, fields, 0);
+                rowMemo.insert(rd.fmt, n);
+                rd.fmt = n;
+            }
+            for (Cell& c : rd.cells)
+                c.fmt = merged(c.fmt, none, fields.mask);
+        }
+        return;
+    }
+    for (int r = rg.row1; r <= rg.row2; ++r)
+        for (int c = rg.col1; c <= rg.col2; ++c) {
+            Cell& cell = cellRef(c, r);
+            cell.fmt = merged(cell.fmt, fields, 0);
+        }
+}
+
+CellRange Sheet::normalise(int col, int row, int col2, int row2, int minIndex) const
+{
+    CellRange r;
+    r.col1 = col == -1 ? 1 : std::max(col, minIndex);
+    r.col2 = (col == -1 || col2 == -1) ? maxCols() : std::min(col2, maxCols());
+    r.row1 = row == -1 ? 1 : std::max(row, minIndex);
+    r.row2 = (row == -1 || row2 == -1) ? maxRows() : std::min(row2, maxRows());
+    if (col2 != -1 && col2 < col && col != -1)
+        r.col2 = r.col1 - 1;
+    if (row2 != -1 && row2 < row && row != -1)
+        r.row2 = r.row1 - 1;
+    return r;
+}
+
+double Sheet::colWidth(int col) const
+{
+    if (col < 0 || col > maxCols())
+        return defaultColWidth_;
+    return cols_[col].width < 0 ? defaultColWidth_ : cols_[col].width;
+}
+
+void Sheet::setColWidth(int col, double chars)
+{
+    chars = std::clamp(chars, 0.0, 1000.0);
+    if (col == -1)
+        defaultColWidth_ = chars;
+    else if (col >= 0 && col <= maxCols())
+        cols_[col].width = chars;
+}
+
+double Sheet::rowHeight(int row) const
+{
+    if (row < 0 || row > maxRows())
+        return defaultRowHeight_;
+    return rows_[row].height < 0 ? defaultRowHeight_ : rows_[row].height;
+}
+
+void Sheet::setRowHeight(int row, double points)
+{
+    points = std::clamp(points, 0.0, 2000.0);
+    if (row == -1)
+        defaultRowHeight_ = points;
+    else if (row >= 0 && row <= maxRows())
+        rows_[row].height = points;
+}
+
+bool Sheet::colHidden(int col) const
+{
+    return col >= 0 && col <= maxCols() && cols_[col].hidden;
+}
+
+void Sheet::setColHidden(int col, bool hidden)
+{
+    if (col >= 0 && col <= maxCols())
+        cols_[col].hidden = hidden;
+}
+
+bool Sheet::rowHidden(int row) const
+{
+    return row >= 0 && row <= maxRows() && rows_[row].hidden;
+}
+
+void Sheet::setRowHidden(int row, bool hidden)
+{
+    if (row >= 0 && row <= maxRows())
+        rows_[row].hidden = hidden;
+}
+
+bool Sheet::pageBreak(int row) const
+{
+    return row >= 1 && row <= maxRows() && rows_[row].pageBreak;
+}
+
+void Sheet::setPageBreak(int row, bool on)
+{
+    if (row >= 1 && row <= maxRows())
+        rows_[row].pageBreak = on;
+}
+
+void Sheet::addSpan(int col, int row, int cols, int rows)
+{
+    if (col < 1 || row < 1 || col > maxCols() || row > maxRows())
+        return;
+    cols = std::clamp(cols, 1, maxCols() - col + 1);
+    rows = std::clamp(rows, 1, maxRows() - row + 1);
+    const Span s{col, row, cols, rows};
+    std::erase_if(spans_, [&s](const Span& o) {
+        return o.col < s.col + s.cols && s.col < o.col + o.cols && o.row < s.row + s.rows
+            && s.row < o.row + o.rows;
+    });
+    if (cols > 1 || rows > 1)
+        spans_.push_back(s);
+}
+
+std::optional<Span> Sheet::spanAt(int col, int row) const
+{
+    for (const Span& s : spans_)
+        if (s.contains(col, row))
+            return s;
+    return std::nullopt;
+}
+
+bool Sheet::removeSpan(int col, int row)
+{
+    return std::erase_if(spans_, [col, row](const Span& s) { return s.col == col && s.row == row; }) > 0;
+}
+
+void Sheet::insertRows(int row, int count)
+{
+    if (row < 1 || count <= 0 || row > maxRows() + 1)
+        return;
+    count = std::min(count, kMaxRows - maxRows());
+    if (count <= 0)
+        return;
+    const int oldMax = maxRows();
+    RowData blank;
+    rows_.insert(rows_.begin() + row, size_t(count), blank);
+    for (Span& s : spans_) {
+        if (s.row >= row)
+            s.row += count;
+        else if (s.row + s.rows > row)
+            s.rows += count;
+    }
+    // Keep the row count, but never push text off the end.
+    int keep = oldMax;
+    for (int r = maxRows(); r > oldMax; --r) {
+        const RowData& rd = rows_[r];
+        const bool holdsText = std::any_of(rd.cells.begin() + (rd.cells.empty() ? 0 : 1), rd.cells.end(),
+                                           [](const Cell& c) { return !c.text.isEmpty(); });
+        if (holdsText) {
+            keep = r;
+            break;
+        }
+    }
+    setMaxRows(keep);
+    if (activeRow >= row)
+        activeRow = std::min(activeRow + count, maxRows());
+}
+
+void Sheet::deleteRows(int row, int count)
+{
+    if (row < 1 || row > maxRows() || count <= 0)
+        return;
+    count = std::min(count, maxRows() - row + 1);
+    const int last = row + count - 1;
+    rows_.erase(rows_.begin() + row, rows_.begin() + row + count);
+    rows_.insert(rows_.end(), size_t(count), RowData());
+    std::vector<Span> kept;
+    for (Span s : spans_) {
+        const int sLast = s.row + s.rows - 1;
+        if (s.row >= row && sLast <= last)
+            continue;
+        if (s.row > last) {
+            s.row -= count;
+        } else {
+            const int overlap = std::max(0, std::min(sLast, last) - std::max(s.row, row) + 1);
+            if (s.row >= row)
+                s.row = row;
+            s.rows -= overlap;
+        }
+        if (s.rows >= 1 && (s.rows > 1 || s.cols > 1))
+            kept.push_back(s);
+    }
+    spans_ = std::move(kept);
+    if (activeRow > last)
+        activeRow -= count;
+    else if (activeRow >= row)
+        activeRow = 0;
+}
+
+void Sheet::insertCols(int col, int count)
+{
+    if (col < 1 || col > maxCols() + 1 || count <= 0)
+        return;
+    count = std::min(count, kMaxCols - maxCols());
+    if (count <= 0)
+        return;
+    cols_.insert(cols_.begin() + col, size_t(count), ColumnData());
+    for (RowData& r : rows_)
+        if (int(r.cells.size()) > col)
+            r.cells.insert(r.cells.begin() + col, size_t(count), Cell());
+    for (Span& s : spans_) {
+        if (s.col >= col)
+            s.col += count;
+        else if (s.col + s.cols > col)
+            s.cols += count;
+    }
+}
+
+void Sheet::deleteCols(int col, int count)
+{
+    if (col < 1 || col > maxCols() || count <= 0)
+        return;
+    count = std::min(count, maxCols() - col + 1);
+    const int last = col + count - 1;
+    cols_.erase(cols_.begin() + col, cols_.begin() + col + count);
+    for (RowData& r : rows_) {
+        const int n = int(r.cells.size());
+        if (n > col)
+            r.cells.erase(r.cells.begin() + col, r.cells.begin() + std::min(n, col + count));
+    }
+    std::vector<Span> kept;
+    for (Span s : spans_) {
+        const int sLast = s.col + s.cols - 1;
+        if (s.col >= col && sLast <= last)
+            continue;
+        if (s.col > last) {
+            s.col -= count;
+        } else {
+            const int overlap = std::max(0, std::min(sLast, last) - std::max(s.col, col) + 1);
+            if (s.col >= col)
+                s.col = col;
+            s.cols -= overlap;
+        }
+        if (s.cols > 1 || s.rows > 1)
+            kept.push_back(s);
+    }
+    spans_ = std::move(kept);
+}
+
+void Sheet::clearRange(int col, int row, int col2, int row2, bool textsOnly)
+{
+    const CellRange rg = normalise(col, row, col2, row2);
+    if (rg.isEmpty())
+        return;
+    for (int r = rg.row1; r <= rg.row2; ++r) {
+        RowData& rd = rows_[r];
+        const int last = std::min(rg.col2, int(rd.cells.size()) - 1);
+        for (int c = rg.col1; c <= last; ++c) {
+            rd.cells[c].text.clear();
+            if (!textsOnly)
+                rd.cells[c].fmt = 0;
+        }
+    }
+}
+
+int Sheet::findInColumn(int col, int rowFrom, int rowTo, const QString& text) const
+{
+    if (col < 0 || col > maxCols())
+        return -1;
+    rowFrom = std::max(rowFrom, 1);
+    rowTo = rowTo < 0 ? maxRows() : std::min(rowTo, maxRows());
+    for (int r = rowFrom; r <= rowTo; ++r) {
+        const Cell* c = cellPtr(col, r);
+        if (c && c->text == text && !text.isEmpty())
+            return r;
+    }
+    return -1;
+}
+
+int Sheet::lastDataRow() const
+{
+    for (int r = maxRows(); r >= 1; --r) {
+        const RowData& rd = rows_[r];
+        for (size_t c = 1; c < rd.cells.size(); ++c)
+            if (!rd.cells[c].text.isEmpty())
+                return r;
+    }
+    return 0;
+}
+
+int Sheet::lastDataRowInColumn(int col) const
+{
+    for (int r = maxRows(); r >= 1; --r)
+        if (!isEmpty(col, r))
+            return r;
+    return 0;
+}
+
+int Sheet::lastDataCol() const
+{
+    int last = 0;
+    for (int r = 1; r <= maxRows(); ++r) {
+        const RowData& rd = rows_[r];
+        for (int c = int(rd.cells.size()) - 1; c > last; --c)
+            if (!rd.cells[c].text.isEmpty()) {
+                last = c;
+                break;
+            }
+    }
+    return last;
+}
+
+int compareCellTexts(CellType type, const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return int(!a.isEmpty()) - int(!b.isEmpty());
+    if (type == CellType::Date) {
+        const QDate da = DateText::parse(a), db = DateText::parse(b);
+        if (da.isValid() && db.isValid())
+            return da < db ? -1 : (db < da ? 1 : 0);
+    } else if (type == CellType::Number) {
+        bool okA = false, okB = false;
+        const double x = a.toDouble(&okA), y = b.toDouble(&okB);
+        if (okA && okB)
+            return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    return QString::compare(a, b, Qt::CaseInsensitive);
+}
+
+void Sheet::sortRows(int col, int row, int col2, int row2, const std::vector<SortKey>& keys)
+{
+    const CellRange rg = normalise(col, row, col2, row2);
+    if (rg.isEmpty() || rg.rows() < 2)
+        return;
+    std::vector<SortKey> active;
+    for (const SortKey& k : keys)
+        if (k.order != SortOrder::None && k.col >= 1 && k.col <= maxCols())
+            active.push_back(k);
+    if (active.empty())
+        return;
+
+    // Sort keys computed once per row: dates as day numbers, numbers as doubles.
+    struct Key {
+        bool empty = true;
+        bool numeric = false;
+        double number = 0;
+        QString text;
+    };
+    const int n = rg.rows();
+    std::vector<std::vector<Key>> table(active.size(), std::vector<Key>(size_t(n)));
+    for (size_t k = 0; k < active.size(); ++k) {
+        for (int i = 0; i < n; ++i) {
+            const int r = rg.row1 + i;
+            Key& key = table[k][size_t(i)];
+            const QString t = text(active[k].col, r);
+            if (t.isEmpty())
+                continue;
+            key.empty = false;
+            const CellType type = look(active[k].col, r).type;
+            if (type == CellType::Date) {
+                const QDate d = DateText::parse(t);
+                if (d.isValid()) {
+                    key.numeric = true;
+                    key.number = double(d.toJulianDay());
+                    continue;
+                }
+            } else if (type == CellType::Number) {
+                bool ok = false;
+                key.number = t.toDouble(&ok);
+                if (ok) {
+                    key.numeric = true;
+                    continue;
+                }
+            }
+            key.text = t;
+        }
+    }
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        for (size_t k = 0; k < active.size(); ++k) {
+            const Key& a = table[k][size_t(x)];
+            const Key& b = table[k][size_t(y)];
+            int c = 0;
+            if (a.empty || b.empty)
+                c = int(!a.empty) - int(!b.empty);
+            else if (a.numeric && b.numeric)
+                c = a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+            else if (a.numeric != b.numeric)
+                c = a.numeric ? -1 : 1;  // a real date or number before text
+            else
+                c = QString::compare(a.text, b.text, Qt::CaseInsensitive);
+            if (c != 0)
+                return active[k].order == SortOrder::Ascending ? c < 0 : c > 0;
+        }
+        return false;
+    });
+
+    const bool wholeRows = rg.col1 == 1 && rg.col2 == maxCols();
+    if (wholeRows) {
+        std::vector<RowData> moved;
+        moved.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            RowData rd = std::move(rows_[rg.row1 + order[size_t(i)]]);
+            moved.push_back(std::move(rd));
+        }
+        for (int i = 0; i < n; ++i)
+            rows_[rg.row1 + i] = std::move(moved[size_t(i)]);
+    } else {
+        std::vector<std::vector<Cell>> block(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const int r = rg.row1 + order[size_t(i)];
+            for (int c = rg.col1; c <= rg.col2; ++c) {
+                const Cell* cell = cellPtr(c, r);
+                block[size_t(i)].push_back(cell ? *cell : Cell());
+            }
+        }
+        for (int i = 0; i < n; ++i)
+            for (int c = rg.col1; c <= rg.col2; ++c)
+                cellRef(c, rg.row1 + i) = block[size_t(i)][size_t(c - rg.col1)];
+    }
+}
+
+}  // namespace grid

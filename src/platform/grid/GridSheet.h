@@ -1,0 +1,151 @@
+#pragma once
+
+#include "platform/grid/CellFormat.h"
+#include "platform/grid/GridTypes.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace grid {
+
+struct Cell {
+    QString text;
+    FormatTable::Id fmt = 0;
+};
+
+// One row: its cells (index = column; index 0 is the row header; the vector
+// may be shorter than the column count), its own format and layout.
+struct RowData {
+    std::vector<Cell> cells;
+    FormatTable::Id fmt = 0;
+    double height = -1;     // points; -1 = the sheet's default
+    bool hidden = false;
+    bool pageBreak = false; // a forced page break before this row
+};
+
+struct ColumnData {
+    FormatTable::Id fmt = 0;
+    double width = -1;      // characters; -1 = the sheet's default
+    bool hidden = false;
+};
+
+// One sheet of a grid: pure data, no Qt object. Every operation clamps to the
+// sheet's counts; -1 in a range means the whole span of columns or rows.
+class Sheet {
+public:
+    Sheet(int cols = 10, int rows = 20);
+
+    int maxCols() const { return int(cols_.size()) - 1; }
+    int maxRows() const { return int(rows_.size()) - 1; }
+    // A smaller count drops the cells, formats and spans beyond it; column
+    // and sheet defaults stay.
+    void setMaxCols(int cols);
+    void setMaxRows(int rows);
+
+    QString text(int col, int row) const;
+    // Writes the text as the cell's type keeps it (a date cell holds service-date
+    // text or nothing). Returns false when the cell is outside the sheet or the
+    // text is refused by the cell type.
+    bool setText(int col, int row, const QString& text);
+    // The text a cell type accepts for `text`, or nullopt when it refuses it.
+    std::optional<QString> acceptedText(int col, int row, const QString& text) const;
+    // The text as shown (a four-digit date cell shows its year in full).
+    QString displayText(int col, int row) const;
+    bool isEmpty(int col, int row) const;
+
+    // Resolved format of a cell (sheet, column, row and cell layers).
+    const CellFormat& look(int col, int row) const;
+    // Formats one layer's fields over a block; -1 columns/rows address the
+    // column, row or sheet layer, and clear the same fields from the more
+    // specific layers below them.
+    void applyFormat(int col, int row, int col2, int row2, const CellFormat& fields);
+    FormatTable::Id sheetFormat() const { return sheetFmt_; }
+    void setSheetFormat(FormatTable::Id id) { sheetFmt_ = id; }
+
+    // Column widths (characters) and row heights (points); index -1 = default.
+    double colWidth(int col) const;
+    void setColWidth(int col, double chars);
+    double rowHeight(int row) const;
+    void setRowHeight(int row, double points);
+    bool colHidden(int col) const;
+    void setColHidden(int col, bool hidden);
+    bool rowHidden(int row) const;
+    void setRowHidden(int row, bool hidden);
+    bool pageBreak(int row) const;
+    void setPageBreak(int row, bool on);
+    double defaultColWidth() const { return defaultColWidth_; }
+    double defaultRowHeight() const { return defaultRowHeight_; }
+
+    // Spans: adding one replaces any span it overlaps.
+    void addSpan(int col, int row, int cols, int rows);
+    std::optional<Span> spanAt(int col, int row) const;  // the span covering the cell
+    bool removeSpan(int col, int row);                   // the span anchored there
+    const std::vector<Span>& spans() const { return spans_; }
+
+    // Inserting keeps the row count unless rows holding text would fall off the end;
+    // then the sheet grows. Deleting keeps the row count, adding empty rows at the end.
+    void insertRows(int row, int count);
+    void deleteRows(int row, int count);
+    void insertCols(int col, int count);
+    void deleteCols(int col, int count);
+
+    void clearRange(int col, int row, int col2, int row2, bool textsOnly = true);
+    int findInColumn(int col, int rowFrom, int rowTo, const QString& text) const;  // exact; -1 none
+    int lastDataRow() const;            // 0 when no cell holds text
+    int lastDataRowInColumn(int col) const;
+    int lastDataCol() const;
+
+    // Stable sort of rows row1..row2 by the keys; the block's cells move
+    // together (whole rows when the block spans every column).
+    void sortRows(int col, int row, int col2, int row2, const std::vector<SortKey>& keys);
+
+    // Direct access for files, export and printing.
+    const RowData& rowData(int row) const { return rows_[row]; }
+    const ColumnData& colData(int col) const { return cols_[col]; }
+    const FormatTable& formats() const { return formats_; }
+    FormatTable& formats() { return formats_; }
+    RowData& rowDataMut(int row) { return rows_[row]; }
+    ColumnData& colDataMut(int col) { return cols_[col]; }
+    std::vector<Span>& spansMut() { return spans_; }
+    void setDefaultColWidth(double chars) { defaultColWidth_ = chars; }
+    void setDefaultRowHeight(double points) { defaultRowHeight_ = points; }
+
+    // Resolves -1 and clamps; returns an empty range when nothing is left.
+    CellRange normalise(int col, int row, int col2, int row2, int minIndex = 1) const;
+
+    int activeCol = 0;
+    int activeRow = 0;
+
+private:
+    Cell* cellPtr(int col, int row);
+    const Cell* cellPtr(int col, int row) const;
+    Cell& cellRef(int col, int row);
+    FormatTable::Id mergeId(FormatTable::Id base, const CellFormat& fields, std::uint16_t removeFields);
+
+    std::vector<ColumnData> cols_;  // index 0 = row-header column
+    std::vector<RowData> rows_;     // index 0 = column-header row
+    std::vector<Span> spans_;
+    FormatTable formats_;
+    FormatTable::Id sheetFmt_ = 0;
+    double defaultColWidth_ = kDefaultColWidth;
+    double defaultRowHeight_ = kDefaultRowHeight;
+
+    struct LookKey {
+        FormatTable::Id a, b, c, d;
+        friend bool operator==(const LookKey&, const LookKey&) = default;
+    };
+    friend size_t qHash(const LookKey& k, size_t seed)
+    {
+        return qHashMulti(seed, k.a, k.b, k.c, k.d);
+    }
+    mutable QHash<LookKey, CellFormat> lookCache_;
+};
+
+// Sort comparison of two cell texts under a cell type: dates as dates,
+// numbers as numbers, others without regard to case. Empty is lowest.
+int compareCellTexts(CellType type, const QString& a, const QString& b);
+
+}  // namespace grid

@@ -1,0 +1,198 @@
+#include "platform/grid/fpSpread.h"
+
+#include "platform/grid/GridDelegate.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+using namespace grid;
+
+namespace {
+
+int columnPixels(double chars)
+{
+    return pointsToPixels(charsToPoints(chars));
+}
+
+int buttonCode(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int shiftCode(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+}  // namespace
+
+fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(this))
+{
+    setModel(grid_);
+    setItemDelegate(new GridDelegate(grid_, this));
+    setShowGrid(false);  // the delegate draws horizontal and vertical lines separately
+    QTableView::setWordWrap(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    verticalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setMinimumSectionSize(0);
+    // A header click is a Click with row 0 or column 0, not a selection.
+    disconnect(horizontalHeader(), &QHeaderView::sectionPressed, this, &QTableView::selectColumn);
+    disconnect(verticalHeader(), &QHeaderView::sectionPressed, this, &QTableView::selectRow);
+    disconnect(horizontalHeader(), &QHeaderView::sectionEntered, nullptr, nullptr);
+    disconnect(verticalHeader(), &QHeaderView::sectionEntered, nullptr, nullptr);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    verticalHeader()->viewport()->installEventFilter(this);
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT Click(s + 1, 0); });
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT Click(0, s + 1); });
+    connect(this, &QTableView::clicked, this,
+            [this](const QModelIndex& i) { Q_EMIT Click(i.column() + 1, i.row() + 1); });
+    connect(this, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { Q_EMIT DblClick(i.column() + 1, i.row() + 1); });
+    connect(grid_, &GridModel::userChanged, this, &fpSpread::Change);
+    connect(grid_, &GridModel::columnsLayoutChanged, this, &fpSpread::syncColumns);
+    connect(grid_, &GridModel::rowsLayoutChanged, this, &fpSpread::syncRows);
+    connect(grid_, &GridModel::spansChanged, this, &fpSpread::syncSpans);
+    connect(grid_, &GridModel::lookChanged, this, &fpSpread::syncLook);
+    connect(grid_, &GridModel::columnsInserted, this, &fpSpread::syncColumns);
+    connect(grid_, &GridModel::activeCellChanged, this, [this](int col, int row) {
+        settingCurrent_ = true;
+        if (col < 1 || row < 1)
+            setCurrentIndex(QModelIndex());
+        else
+            setCurrentIndex(grid_->index(row - 1, col - 1));
+        settingCurrent_ = false;
+    });
+    syncColumns();
+    syncRows();
+    syncLook();
+}
+
+fpSpread::~fpSpread() = default;
+
+bool fpSpread::getCellSpan(int col, int row, int* anchorCol, int* anchorRow, int* cols, int* rows) const
+{
+    const std::optional<Span> s = grid_->cellSpan(col, row);
+    if (!s)
+        return false;
+    if (anchorCol)
+        *anchorCol = s->col;
+    if (anchorRow)
+        *anchorRow = s->row;
+    if (cols)
+        *cols = s->cols;
+    if (rows)
+        *rows = s->rows;
+    return true;
+}
+
+void fpSpread::syncColumns()
+{
+    const Sheet& s = grid_->shown();
+    QHeaderView* h = horizontalHeader();
+    h->setDefaultSectionSize(columnPixels(s.defaultColWidth()));
+    for (int c = 1; c <= s.maxCols(); ++c) {
+        const int px = columnPixels(s.colWidth(c));
+        if (h->sectionSize(c - 1) != px && !s.colHidden(c))
+            h->resizeSection(c - 1, px);
+        if (h->isSectionHidden(c - 1) != s.colHidden(c))
+            h->setSectionHidden(c - 1, s.colHidden(c));
+    }
+    verticalHeader()->setFixedWidth(s.colHidden(0) ? 0 : columnPixels(s.colWidth(0)));
+}
+
+void fpSpread::syncRows()
+{
+    const Sheet& s = grid_->shown();
+    QHeaderView* v = verticalHeader();
+    const int defaultPx = pointsToPixels(s.defaultRowHeight());
+    if (v->defaultSectionSize() != defaultPx)
+        v->setDefaultSectionSize(defaultPx);
+    for (int r = 1; r <= s.maxRows(); ++r) {
+        const RowData& rd = s.rowData(r);
+        const int px = rd.height < 0 ? defaultPx : pointsToPixels(rd.height);
+        if (!rd.hidden && v->sectionSize(r - 1) != px)
+            v->resizeSection(r - 1, px);
+        if (v->isSectionHidden(r - 1) != rd.hidden)
+            v->setSectionHidden(r - 1, rd.hidden);
+    }
+    horizontalHeader()->setFixedHeight(pointsToPixels(s.rowHeight(0)));
+}
+
+void fpSpread::syncSpans()
+{
+    clearSpans();
+    for (const Span& sp : grid_->shown().spans())
+        setSpan(sp.row - 1, sp.col - 1, sp.rows, sp.cols);
+}
+
+void fpSpread::syncLook()
+{
+    horizontalHeader()->setVisible(grid_->displayColHeaders());
+    verticalHeader()->setVisible(grid_->displayRowHeaders());
+    const Sheet& s = grid_->shown();
+    settingCurrent_ = true;
+    if (s.activeCol >= 1 && s.activeRow >= 1)
+        setCurrentIndex(grid_->index(s.activeRow - 1, s.activeCol - 1));
+    settingCurrent_ = false;
+    viewport()->update();
+}
+
+void fpSpread::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (!settingCurrent_)
+        grid_->noteViewActiveCell(current.isValid() ? current.column() + 1 : 0,
+                                  current.isValid() ? current.row() + 1 : 0);
+}
+
+void fpSpread::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        const QModelIndex i = indexAt(event->position().toPoint());
+        const QPoint p = event->position().toPoint();
+        Q_EMIT RightClick(1, i.isValid() ? i.column() + 1 : 0, i.isValid() ? i.row() + 1 : 0, p.x(), p.y());
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void fpSpread::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    const QPoint p = event->position().toPoint();
+    Q_EMIT MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), p.x(), p.y());
+}
+
+bool fpSpread::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::RightButton) {
+            const QPoint p = me->position().toPoint();
+            if (watched == horizontalHeader()->viewport()) {
+                const int s = horizontalHeader()->logicalIndexAt(p);
+                Q_EMIT RightClick(1, s + 1, 0, p.x(), p.y());
+                return true;
+            }
+            if (watched == verticalHeader()->viewport()) {
+                const int s = verticalHeader()->logicalIndexAt(p);
+                Q_EMIT RightClick(1, 0, s + 1, p.x(), p.y());
+                return true;
+            }
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}

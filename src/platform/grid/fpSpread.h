@@ -1,0 +1,136 @@
+#pragma once
+
+#include "platform/grid/GridModel.h"
+
+#include <QTableView>
+
+// The spreadsheet grid of every list, editor, sheet and chart.
+// Columns and rows count from 1; row 0 is the column-header row and column 0
+// the row-header column (setText(2, 0, "Title") names column 2). In block
+// operations (col, row, col2, row2) -1 means every column or every row.
+// Every operation works on the addressed sheet (setSheet), whichever sheet is
+// shown (setActiveSheet). The data lives in grid() (a GridModel), which tests
+// and printing use without drawing.
+class fpSpread : public QTableView {
+    Q_OBJECT
+public:
+    explicit fpSpread(QWidget* parent = nullptr);
+    ~fpSpread() override;
+
+    grid::GridModel& grid() { return *grid_; }
+    const grid::GridModel& grid() const { return *grid_; }
+
+    // --- Sheets (1-based)
+    int sheetCount() const { return grid_->sheetCount(); }                 // number of sheets
+    void setSheetCount(int n) { grid_->setSheetCount(n); }                 // adds blank sheets or drops the last ones
+    int activeSheet() const { return grid_->activeSheet(); }               // the sheet shown
+    void setActiveSheet(int s) { grid_->setActiveSheet(s); }               // shows sheet s
+    int sheet() const { return grid_->sheet(); }                           // the sheet operations address
+    void setSheet(int s) { grid_->setSheet(s); }                           // addresses sheet s
+    void deleteSheets(int first, int n) { grid_->deleteSheets(first, n); } // removes n sheets from first on
+
+    // --- Shape
+    int maxCols() const { return grid_->maxCols(); }                       // column count
+    void setMaxCols(int n) { grid_->setMaxCols(n); }                       // sets the column count
+    int maxRows() const { return grid_->maxRows(); }                       // row count
+    void setMaxRows(int n) { grid_->setMaxRows(n); }                       // 0 drops texts, overrides, spans; count + 1 appends
+    double colWidth(int col) const { return grid_->colWidth(col); }       // width in characters
+    void setColWidth(int col, double chars) { grid_->setColWidth(col, chars); }   // col 0 = row headers, -1 = default
+    double rowHeight(int row) const { return grid_->rowHeight(row); }     // height in points
+    void setRowHeight(int row, double pt) { grid_->setRowHeight(row, pt); }      // row 0 = column headers, -1 = default
+    bool colHidden(int col) const { return grid_->colHidden(col); }       // whether a column is hidden
+    void setColHidden(int col, bool h) { grid_->setColHidden(col, h); }   // hides or shows a column
+    bool rowHidden(int row) const { return grid_->rowHidden(row); }       // whether a row is hidden
+    void setRowHidden(int row, bool h) { grid_->setRowHidden(row, h); }   // hides or shows a row
+    void setAllowCellOverflow(bool on) { grid_->setAllowCellOverflow(on); } // text runs on into empty neighbours
+    bool allowCellOverflow() const { return grid_->allowCellOverflow(); }
+    void setGridShowHoriz(bool on) { grid_->setGridShowHoriz(on); }       // horizontal grid lines on screen
+    void setGridShowVert(bool on) { grid_->setGridShowVert(on); }         // vertical grid lines on screen
+    void setDisplayColHeaders(bool on) { grid_->setDisplayColHeaders(on); } // the column-header row on screen
+    void setDisplayRowHeaders(bool on) { grid_->setDisplayRowHeaders(on); } // the row-header column on screen
+    void setEditable(bool on) { grid_->setEditable(on); }                 // whether the user may type into cells
+    int activeCol() const { return grid_->activeCol(); }                   // active cell's column, 0 = none
+    int activeRow() const { return grid_->activeRow(); }                   // active cell's row, 0 = none
+    void setActiveCell(int col, int row) { grid_->setActiveCell(col, row); } // 0, 0 = no active cell
+    int lastDataRow() const { return grid_->lastDataRow(); }               // last row holding text, 0 = none
+    int lastDataRowInColumn(int col) const { return grid_->lastDataRowInColumn(col); } // same, one column
+    int lastDataCol() const { return grid_->lastDataCol(); }               // last column holding text
+
+    // --- Cells
+    QString text(int col, int row) const { return grid_->text(col, row); } // the cell's text ("" when empty)
+    bool setText(int col, int row, const QString& t) { return grid_->setText(col, row, t); } // false: outside or refused by the cell type
+    void clearRange(int col, int row, int col2, int row2) { grid_->clearRange(col, row, col2, row2, true); } // texts only, formats stay
+    void clearRangeAll(int col, int row, int col2, int row2) { grid_->clearRange(col, row, col2, row2, false); } // texts and cell formats
+
+    // --- Cell types on a cell or block
+    void setCellTypePlain(int c, int r, int c2, int r2) { grid_->setCellTypePlain(c, r, c2, r2); } // plain text cells
+    void setCellTypeDate(int c, int r, int c2, int r2, grid::DateYear y = grid::DateYear::TwoDigit,
+                         const QDate& min = QDate(), const QDate& max = QDate())
+    { grid_->setCellTypeDate(c, r, c2, r2, y, min, max); }                 // date cells: "mm/dd/yy" (or yyyy), dates outside min..max refused
+    void setCellTypeNumber(int c, int r, int c2, int r2) { grid_->setCellTypeNumber(c, r, c2, r2); } // numbers only, sort as numbers
+    void setCellTypeCombo(int c, int r, int c2, int r2, const QString& items, int maxDrop = 8)
+    { grid_->setCellTypeCombo(c, r, c2, r2, items, maxDrop); }             // drop-down list of tab-separated items; other texts kept
+    void setCellTypePicture(int c, int r, int c2, int r2, const QString& file)
+    { grid_->setCellTypePicture(c, r, c2, r2, file); }                     // shows the picture file, not editable
+    grid::CellType cellType(int col, int row) const { return grid_->cellType(col, row); }
+    QString comboItems(int col, int row) const { return grid_->comboItems(col, row); }
+
+    // --- Formats on a cell or block
+    void setAlignment(int c, int r, int c2, int r2, grid::HAlign a) { grid_->setAlignment(c, r, c2, r2, a); } // left, right, centred
+    void setVAlignment(int c, int r, int c2, int r2, grid::VAlign a) { grid_->setVAlignment(c, r, c2, r2, a); }
+    void setBold(int c, int r, int c2, int r2, bool b) { grid_->setBold(c, r, c2, r2, b); }
+    void setFont(int c, int r, int c2, int r2, const QString& name, double size) { grid_->setFont(c, r, c2, r2, name, size); }
+    void setFontName(int c, int r, int c2, int r2, const QString& name) { grid_->setFontName(c, r, c2, r2, name); }
+    void setFontSize(int c, int r, int c2, int r2, double size) { grid_->setFontSize(c, r, c2, r2, size); }
+    void setBackColor(int c, int r, int c2, int r2, QRgb rgb) { grid_->setBackColor(c, r, c2, r2, rgb); } // exact RGB (qRgb(r, g, b))
+    void setForeColor(int c, int r, int c2, int r2, QRgb rgb) { grid_->setForeColor(c, r, c2, r2, rgb); }
+    void setBorder(int c, int r, int c2, int r2, int edges, bool on = true) { grid_->setBorder(c, r, c2, r2, edges, on); } // grid::BorderTop | ...
+    void setWordWrap(int c, int r, int c2, int r2, bool on) { grid_->setWordWrap(c, r, c2, r2, on); }
+    bool bold(int col, int row) const { return grid_->bold(col, row); }
+    QRgb backColor(int col, int row) const { return grid_->backColor(col, row); }
+    grid::HAlign alignment(int col, int row) const { return grid_->alignment(col, row); }
+    const grid::CellFormat& look(int col, int row) const { return grid_->look(col, row); } // every resolved format field
+
+    // --- Spans
+    void addCellSpan(int col, int row, int cols, int rows) { grid_->addCellSpan(col, row, cols, rows); } // replaces overlapped spans
+    bool getCellSpan(int col, int row, int* anchorCol = nullptr, int* anchorRow = nullptr, int* cols = nullptr,
+                     int* rows = nullptr) const;                           // whether the cell lies in a span
+    bool removeCellSpan(int col, int row) { return grid_->removeCellSpan(col, row); } // the span anchored there
+
+    // --- Rows
+    void insertRows(int row, int n) { grid_->insertRows(row, n); }         // before row; the count stays unless text would be lost
+    void deleteRows(int row, int n) { grid_->deleteRows(row, n); }         // the count stays; empty rows come in at the end
+    void insertCols(int col, int n) { grid_->insertCols(col, n); }
+    void deleteCols(int col, int n) { grid_->deleteCols(col, n); }
+    int findInColumn(int col, const QString& t, int rowFrom = 1, int rowTo = -1) const
+    { return grid_->findInColumn(col, t, rowFrom, rowTo); }               // first row with exactly that text, -1 none
+    void setRowPageBreak(int row, bool on) { grid_->setRowPageBreak(row, on); } // forced page break before the row
+    bool rowPageBreak(int row) const { return grid_->rowPageBreak(row); }
+    void sortRows(int c, int r, int c2, int r2, const std::vector<grid::SortKey>& keys)
+    { grid_->sortRows(c, r, c2, r2, keys); }                               // stable; dates as dates, numbers as numbers
+
+    // --- Print settings (see grid::PrintSettings)
+    grid::PrintSettings& printSettings() { return grid_->printSettings(); }
+
+Q_SIGNALS:
+    void Click(int col, int row);                                   // header clicks come with row 0 or column 0
+    void DblClick(int col, int row);
+    void Change(int col, int row);                                  // after the user's edit, never the program's writes
+    void RightClick(int clickType, int col, int row, int x, int y); // clickType 1 = right button pressed
+    void MouseUp(int button, int shift, int x, int y);              // button 1 left, 2 right, 4 middle; shift 1/2/4
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void syncColumns();
+    void syncRows();
+    void syncSpans();
+    void syncLook();
+
+    grid::GridModel* grid_;
+    bool settingCurrent_ = false;
+};

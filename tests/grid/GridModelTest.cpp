@@ -1,0 +1,465 @@
+#include "platform/grid/GridModel.h"
+#include "platform/grid/fpSpread.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace grid;
+
+namespace {
+
+// --- Date cells
+
+struct DateCase {
+    const char* typed;
+    DateYear year;
+    const char* stored;  // "" = refused, the cell keeps what it held
+};
+
+class DateCellText : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(DateCellText, HoldsTheDateFormOrRefuses)
+{
+    const DateCase c = GetParam();
+    GridModel m;
+    m.setMaxCols(2);
+    m.setMaxRows(2);
+    m.setCellTypeDate(1, 1, 1, 1, c.year, QDate(1990, 1, 1), QDate(2100, 12, 31));
+    const bool accepted = m.setText(1, 1, QString::fromUtf8(c.typed));
+    EXPECT_EQ(accepted, *c.stored != 0) << c.typed;
+    EXPECT_EQ(m.text(1, 1), QString::fromUtf8(c.stored)) << c.typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DateCellText,
+    ::testing::Values(DateCase{"6/12/2005", DateYear::TwoDigit, "06/12/05"},
+                      DateCase{"06/12/05", DateYear::TwoDigit, "06/12/05"},
+                      DateCase{"1/5/04", DateYear::FourDigit, "01/05/2004"},
+                      DateCase{"12/31/89", DateYear::TwoDigit, "12/31/89"},   // 2089, inside the range
+                      DateCase{"12/31/1989", DateYear::TwoDigit, ""},         // before the range
+                      DateCase{"01/01/2101", DateYear::TwoDigit, ""},         // after the range
+                      DateCase{"02/30/05", DateYear::TwoDigit, ""},
+                      DateCase{"Set List For:", DateYear::TwoDigit, ""},
+                      DateCase{"2005-06-12", DateYear::TwoDigit, ""}));
+
+TEST(GridModel, EmptyTextClearsADateCell)
+{
+    GridModel m;
+    m.setCellTypeDate(2, 1, 2, 1);
+    ASSERT_TRUE(m.setText(2, 1, QStringLiteral("03/01/26")));
+    EXPECT_TRUE(m.setText(2, 1, QString()));
+    EXPECT_EQ(m.text(2, 1), QString());
+}
+
+TEST(GridModel, NumberCellRefusesText)
+{
+    GridModel m;
+    m.setCellTypeNumber(1, -1, 1, -1);
+    EXPECT_TRUE(m.setText(1, 3, QStringLiteral("12")));
+    EXPECT_FALSE(m.setText(1, 4, QStringLiteral("twelve")));
+    EXPECT_EQ(m.text(1, 4), QString());
+}
+
+TEST(GridModel, ComboKeepsATextNotInItsList)
+{
+    GridModel m;
+    m.setCellTypeCombo(1, 5, 1, 9, QStringLiteral("Hymns\tPraise\t"));
+    EXPECT_TRUE(m.setText(1, 5, QStringLiteral("Gone Category")));
+    EXPECT_EQ(m.text(1, 5), QStringLiteral("Gone Category"));
+    EXPECT_EQ(m.cellType(1, 7), CellType::Combo);
+    EXPECT_EQ(m.comboItems(1, 9), QStringLiteral("Hymns\tPraise\t"));
+    EXPECT_EQ(m.cellType(1, 4), CellType::Plain);
+}
+
+// --- Counts, defaults and overrides
+
+TEST(GridModel, RowCountZeroDropsTextsOverridesAndSpansButKeepsDefaults)
+{
+    GridModel m;
+    m.setMaxCols(3);
+    m.setMaxRows(5);
+    m.setText(2, 0, QStringLiteral("Title"));
+    m.setBold(-1, -1, -1, -1, true);                 // sheet default
+    m.setBackColor(1, -1, 1, -1, qRgb(1, 2, 3));     // column default
+    m.setColWidth(2, 19.5);
+    m.setText(2, 2, QStringLiteral("Amazing Grace"));
+    m.setBackColor(2, 2, 2, 2, qRgb(204, 255, 204)); // cell override
+    m.setRowHeight(3, 30);
+    m.setBold(-1, 4, -1, 4, false);                  // row override
+    m.addCellSpan(1, 1, 3, 1);
+
+    m.setMaxRows(0);
+    m.setMaxRows(5);
+
+    EXPECT_EQ(m.text(2, 2), QString());
+    EXPECT_EQ(m.backColor(2, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(m.rowHeight(3), kDefaultRowHeight);
+    EXPECT_TRUE(m.bold(2, 4));
+    EXPECT_FALSE(m.cellSpan(2, 1).has_value());
+    EXPECT_TRUE(m.bold(3, 5));
+    EXPECT_EQ(m.backColor(1, 5), qRgb(1, 2, 3));
+    EXPECT_EQ(m.colWidth(2), 19.5);
+    EXPECT_EQ(m.text(2, 0), QStringLiteral("Title"));
+}
+
+TEST(GridModel, AppendingARowKeepsTheOthers)
+{
+    GridModel m;
+    m.setMaxRows(0);
+    for (int i = 1; i <= 3; ++i) {
+        m.setMaxRows(m.maxRows() + 1);
+        m.setText(1, i, QString::number(i));
+    }
+    EXPECT_EQ(m.maxRows(), 3);
+    EXPECT_EQ(m.text(1, 1), QStringLiteral("1"));
+    EXPECT_EQ(m.text(1, 3), QStringLiteral("3"));
+}
+
+TEST(GridModel, TextOutsideTheSheetIsRefused)
+{
+    GridModel m;
+    m.setMaxCols(2);
+    m.setMaxRows(2);
+    EXPECT_FALSE(m.setText(3, 1, QStringLiteral("x")));
+    EXPECT_FALSE(m.setText(1, 3, QStringLiteral("x")));
+    EXPECT_FALSE(m.setText(-1, 1, QStringLiteral("x")));
+    EXPECT_EQ(m.text(3, 1), QString());
+}
+
+TEST(GridModel, BackColourIsExactRgb)
+{
+    GridModel m;
+    m.setBackColor(1, 1, 2, 2, qRgb(238, 232, 216));
+    EXPECT_EQ(qRed(m.backColor(2, 2)), 238);
+    EXPECT_EQ(qGreen(m.backColor(2, 2)), 232);
+    EXPECT_EQ(qBlue(m.backColor(2, 2)), 216);
+    EXPECT_EQ(m.backColor(3, 3), qRgb(255, 255, 255));
+}
+
+TEST(GridModel, ColumnFormatClearsTheSameFieldOnItsCells)
+{
+    GridModel m;
+    m.setAlignment(2, 3, 2, 3, HAlign::Right);
+    m.setAlignment(2, -1, 2, -1, HAlign::Center);
+    EXPECT_EQ(m.alignment(2, 3), HAlign::Center);
+    m.setAlignment(2, 3, 2, 3, HAlign::Left);
+    EXPECT_EQ(m.alignment(2, 3), HAlign::Left);
+    EXPECT_EQ(m.alignment(2, 4), HAlign::Center);
+}
+
+TEST(GridModel, BordersAddPerEdge)
+{
+    GridModel m;
+    m.setBorder(1, 3, 4, 3, BorderTop);
+    m.setBorder(1, 3, 3, 19, BorderRight);
+    EXPECT_EQ(m.look(2, 3).borders, BorderTop | BorderRight);
+    EXPECT_EQ(m.look(4, 3).borders, BorderTop);
+    EXPECT_EQ(m.look(2, 10).borders, BorderRight);
+    m.setBorder(2, 3, 2, 3, BorderTop, false);
+    EXPECT_EQ(m.look(2, 3).borders, BorderRight);
+}
+
+// --- Sheets
+
+TEST(GridModel, ShownAndAddressedSheetsAreIndependent)
+{
+    GridModel m;
+    m.setSheetCount(3);
+    m.setActiveSheet(1);
+    m.setSheet(3);
+    m.setText(1, 1, QStringLiteral("page three"));
+    EXPECT_EQ(m.activeSheet(), 1);
+    EXPECT_EQ(m.sheetData(3).text(1, 1), QStringLiteral("page three"));
+    EXPECT_EQ(m.sheetData(1).text(1, 1), QString());
+    EXPECT_EQ(m.data(m.index(0, 0)).toString(), QString());  // the view shows sheet 1
+}
+
+struct DeleteSheetsCase {
+    int shown, addressed, first, count;
+    int expectShown, expectAddressed, expectCount;
+};
+
+class DeleteSheets : public ::testing::TestWithParam<DeleteSheetsCase> {};
+
+TEST_P(DeleteSheets, IndexesStayValid)
+{
+    const DeleteSheetsCase c = GetParam();
+    GridModel m;
+    m.setSheetCount(4);
+    for (int s = 1; s <= 4; ++s) {
+        m.setSheet(s);
+        m.setText(1, 1, QString::number(s));
+    }
+    m.setActiveSheet(c.shown);
+    m.setSheet(c.addressed);
+    m.deleteSheets(c.first, c.count);
+    EXPECT_EQ(m.sheetCount(), c.expectCount);
+    EXPECT_EQ(m.activeSheet(), c.expectShown);
+    EXPECT_EQ(m.sheet(), c.expectAddressed);
+    EXPECT_GE(m.sheet(), 1);
+    EXPECT_LE(m.sheet(), m.sheetCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeleteSheets,
+                         ::testing::Values(DeleteSheetsCase{1, 4, 2, 3, 1, 1, 1},
+                                           DeleteSheetsCase{4, 4, 4, 1, 3, 3, 3},
+                                           DeleteSheetsCase{3, 2, 1, 1, 2, 1, 3},
+                                           DeleteSheetsCase{1, 1, 1, 4, 1, 1, 1},   // never fewer than one
+                                           DeleteSheetsCase{2, 3, 9, 1, 2, 3, 4})); // nothing there
+
+TEST(GridModel, DeletingSheetsKeepsTheOthersInOrder)
+{
+    GridModel m;
+    m.setSheetCount(4);
+    for (int s = 1; s <= 4; ++s) {
+        m.setSheet(s);
+        m.setText(1, 1, QString::number(s));
+    }
+    m.deleteSheets(2, 2);
+    EXPECT_EQ(m.sheetData(1).text(1, 1), QStringLiteral("1"));
+    EXPECT_EQ(m.sheetData(2).text(1, 1), QStringLiteral("4"));
+}
+
+// --- Spans
+
+TEST(GridModel, SpansAddTestRemoveAndReplace)
+{
+    GridModel m;
+    m.setMaxCols(37);
+    m.setMaxRows(42);
+    m.addCellSpan(1, 2, 37, 1);
+    ASSERT_TRUE(m.cellSpan(20, 2).has_value());
+    EXPECT_EQ(m.cellSpan(20, 2)->col, 1);
+    EXPECT_FALSE(m.cellSpan(20, 3).has_value());
+    m.addCellSpan(1, 2, 10, 2);  // same anchor: replaces
+    ASSERT_TRUE(m.cellSpan(5, 3).has_value());
+    EXPECT_FALSE(m.cellSpan(20, 2).has_value());
+    EXPECT_EQ(m.addressed().spans().size(), 1u);
+    EXPECT_FALSE(m.removeCellSpan(2, 2));  // not an anchor
+    EXPECT_TRUE(m.removeCellSpan(1, 2));
+    EXPECT_FALSE(m.cellSpan(5, 3).has_value());
+}
+
+// --- Rows
+
+TEST(GridModel, InsertRowsMovesTextsSpansAndPageBreaks)
+{
+    GridModel m;
+    m.setMaxCols(4);
+    m.setMaxRows(40);
+    m.setText(1, 3, QStringLiteral("Date"));
+    m.setBold(1, 3, 4, 3, true);
+    m.addCellSpan(1, 5, 4, 1);
+    m.setRowPageBreak(6, true);
+    m.insertRows(3, 16);
+    EXPECT_EQ(m.maxRows(), 40);
+    EXPECT_EQ(m.text(1, 19), QStringLiteral("Date"));
+    EXPECT_TRUE(m.bold(2, 19));
+    EXPECT_FALSE(m.bold(2, 3));
+    EXPECT_TRUE(m.cellSpan(2, 21).has_value());
+    EXPECT_FALSE(m.cellSpan(2, 5).has_value());
+    EXPECT_TRUE(m.rowPageBreak(22));
+    EXPECT_FALSE(m.rowPageBreak(6));
+}
+
+TEST(GridModel, InsertRowsGrowsRatherThanLoseText)
+{
+    GridModel m;
+    m.setMaxRows(10);
+    m.setText(1, 9, QStringLiteral("keep me"));
+    m.insertRows(1, 3);
+    EXPECT_EQ(m.maxRows(), 12);
+    EXPECT_EQ(m.text(1, 12), QStringLiteral("keep me"));
+}
+
+TEST(GridModel, DeleteRowsKeepsTheCountAndMovesSpansUp)
+{
+    GridModel m;
+    m.setMaxRows(10);
+    m.setText(1, 5, QStringLiteral("five"));
+    m.addCellSpan(1, 6, 3, 1);
+    m.setRowPageBreak(7, true);
+    m.deleteRows(2, 2);
+    EXPECT_EQ(m.maxRows(), 10);
+    EXPECT_EQ(m.text(1, 3), QStringLiteral("five"));
+    EXPECT_TRUE(m.cellSpan(2, 4).has_value());
+    EXPECT_TRUE(m.rowPageBreak(5));
+    m.deleteRows(4, 1);
+    EXPECT_FALSE(m.cellSpan(2, 4).has_value());
+}
+
+TEST(GridModel, FindInColumnAndLastDataRow)
+{
+    GridModel m;
+    m.setMaxRows(20);
+    m.setText(1, 4, QStringLiteral("01/08/06"));
+    m.setText(2, 9, QStringLiteral("x"));
+    EXPECT_EQ(m.findInColumn(1, QStringLiteral("01/08/06")), 4);
+    EXPECT_LE(m.findInColumn(1, QStringLiteral("1/8/06")), 0);
+    EXPECT_LE(m.findInColumn(1, QStringLiteral("01/08/06"), 5), 0);
+    EXPECT_EQ(m.lastDataRow(), 9);
+    EXPECT_EQ(m.lastDataRowInColumn(1), 4);
+    m.clearRange(1, 1, -1, -1);
+    EXPECT_EQ(m.lastDataRow(), 0);
+}
+
+TEST(GridModel, ClearRangeKeepsFormats)
+{
+    GridModel m;
+    m.setText(1, 2, QStringLiteral("Amazing Grace"));
+    m.setBackColor(1, 2, 1, 2, qRgb(204, 255, 204));
+    m.clearRange(-1, -1, -1, -1);
+    EXPECT_EQ(m.text(1, 2), QString());
+    EXPECT_EQ(m.backColor(1, 2), qRgb(204, 255, 204));
+}
+
+// --- Sorting
+
+struct SortCase {
+    CellType type;
+    SortOrder order;
+    std::vector<const char*> texts;
+    std::vector<const char*> expected;
+};
+
+class SortRows : public ::testing::TestWithParam<SortCase> {};
+
+TEST_P(SortRows, ComparesByCellType)
+{
+    const SortCase c = GetParam();
+    GridModel m;
+    m.setMaxCols(2);
+    m.setMaxRows(int(c.texts.size()));
+    if (c.type == CellType::Date)
+        m.setCellTypeDate(1, -1, 1, -1);
+    else if (c.type == CellType::Number)
+        m.setCellTypeNumber(1, -1, 1, -1);
+    for (int i = 0; i < int(c.texts.size()); ++i) {
+        m.setText(1, i + 1, QString::fromUtf8(c.texts[size_t(i)]));
+        m.setText(2, i + 1, QString::fromUtf8(c.texts[size_t(i)]) + QStringLiteral("!"));
+    }
+    m.sortRows(-1, -1, -1, -1, {SortKey{1, c.order}});
+    for (int i = 0; i < int(c.expected.size()); ++i) {
+        EXPECT_EQ(m.text(1, i + 1), QString::fromUtf8(c.expected[size_t(i)])) << i;
+        if (!m.text(1, i + 1).isEmpty()) {
+            EXPECT_EQ(m.text(2, i + 1), m.text(1, i + 1) + QStringLiteral("!")) << "row moved whole";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SortRows,
+    ::testing::Values(
+        SortCase{CellType::Date, SortOrder::Ascending, {"01/05/04", "12/24/03", "06/12/99"}, {"06/12/99", "12/24/03", "01/05/04"}},
+        SortCase{CellType::Date, SortOrder::Descending, {"12/24/03", "", "01/05/04"}, {"01/05/04", "12/24/03", ""}},
+        SortCase{CellType::Number, SortOrder::Descending, {"9", "10", "2"}, {"10", "9", "2"}},
+        SortCase{CellType::Plain, SortOrder::Ascending, {"b", "C", "a"}, {"a", "b", "C"}},
+        SortCase{CellType::Plain, SortOrder::Ascending, {"10", "9"}, {"10", "9"}}));  // text compares as text
+
+TEST(GridModel, SortIsStableOnSecondKey)
+{
+    GridModel m;
+    m.setMaxCols(2);
+    m.setMaxRows(4);
+    const char* rows[][2] = {{"b", "2"}, {"a", "2"}, {"c", "1"}, {"d", "1"}};
+    for (int r = 0; r < 4; ++r) {
+        m.setText(1, r + 1, QString::fromUtf8(rows[r][0]));
+        m.setText(2, r + 1, QString::fromUtf8(rows[r][1]));
+    }
+    m.sortRows(-1, -1, -1, -1, {SortKey{2, SortOrder::Ascending}});
+    EXPECT_EQ(m.text(1, 1), QStringLiteral("c"));
+    EXPECT_EQ(m.text(1, 2), QStringLiteral("d"));
+    EXPECT_EQ(m.text(1, 3), QStringLiteral("b"));
+    EXPECT_EQ(m.text(1, 4), QStringLiteral("a"));
+}
+
+TEST(GridModel, SortOfABlockMovesOnlyItsColumns)
+{
+    GridModel m;
+    m.setMaxCols(3);
+    m.setMaxRows(3);
+    for (int r = 1; r <= 3; ++r) {
+        m.setText(1, r, QString::number(4 - r));
+        m.setText(3, r, QStringLiteral("fixed%1").arg(r));
+    }
+    m.sortRows(1, 1, 2, 3, {SortKey{1, SortOrder::Ascending}});
+    EXPECT_EQ(m.text(1, 1), QStringLiteral("1"));
+    EXPECT_EQ(m.text(3, 1), QStringLiteral("fixed1"));
+}
+
+// --- Widget events
+
+TEST(fpSpreadEvents, ChangeOnlyForTheUsersEdits)
+{
+    fpSpread grid;
+    grid.setMaxCols(2);
+    grid.setMaxRows(3);
+    QSignalSpy changes(&grid, &fpSpread::Change);
+    grid.setText(1, 1, QStringLiteral("program"));
+    EXPECT_EQ(changes.count(), 0);
+    grid.grid().setData(grid.grid().index(1, 1), QStringLiteral("typed"));  // what the editor does
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(changes.at(0).at(1).toInt(), 2);
+    EXPECT_EQ(grid.text(2, 2), QStringLiteral("typed"));
+}
+
+TEST(fpSpreadEvents, ClicksReportCellsAndHeaders)
+{
+    fpSpread grid;
+    grid.setMaxCols(3);
+    grid.setMaxRows(5);
+    grid.resize(500, 300);
+    grid.show();
+    QSignalSpy clicks(&grid, &fpSpread::Click);
+    QSignalSpy rights(&grid, &fpSpread::RightClick);
+    const QRect cell = grid.visualRect(grid.grid().index(2, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(clicks.at(0).at(1).toInt(), 3);
+    EXPECT_EQ(grid.activeCol(), 2);
+    EXPECT_EQ(grid.activeRow(), 3);
+
+    auto* header = grid.horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+    ASSERT_EQ(clicks.count(), 2);
+    EXPECT_EQ(clicks.at(1).at(0).toInt(), 3);
+    EXPECT_EQ(clicks.at(1).at(1).toInt(), 0);
+
+    QTest::mousePress(grid.viewport(), Qt::RightButton, {}, cell.center());
+    ASSERT_EQ(rights.count(), 1);
+    EXPECT_EQ(rights.at(0).at(1).toInt(), 2);
+    EXPECT_EQ(rights.at(0).at(2).toInt(), 3);
+}
+
+TEST(fpSpreadEvents, ProgramSetsAndClearsTheActiveCell)
+{
+    fpSpread grid;
+    grid.setActiveCell(2, 3);
+    EXPECT_EQ(grid.currentIndex(), grid.grid().index(2, 1));
+    grid.setActiveCell(0, 0);
+    EXPECT_FALSE(grid.currentIndex().isValid());
+    EXPECT_EQ(grid.activeRow(), 0);
+}
+
+TEST(fpSpreadEvents, ViewFollowsHiddenColumnsWidthsAndSpans)
+{
+    fpSpread grid;
+    grid.setMaxCols(5);
+    grid.setColHidden(1, true);
+    grid.setColWidth(2, 19.5);
+    grid.addCellSpan(2, 1, 3, 1);
+    EXPECT_TRUE(grid.isColumnHidden(0));
+    EXPECT_EQ(grid.columnWidth(1), pointsToPixels(charsToPoints(19.5)));
+    EXPECT_EQ(grid.columnSpan(0, 1), 3);
+    grid.setMaxRows(0);
+    grid.setMaxRows(3);
+    EXPECT_EQ(grid.columnSpan(0, 1), 1);
+}
+
+}  // namespace
