@@ -1,7 +1,10 @@
 #include "library/Windows.h"
 
+#include "library/frmBackup.h"
 #include "shell/WindowRegistry.h"
 
 void registerLibraryWindows()
 {
+    WindowRegistry& registry = WindowRegistry::instance();
+    registry.add<frmBackup>();
 }
