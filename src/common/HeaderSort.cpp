@@ -1,5 +1,7 @@
 #include "common/HeaderSort.h"
 
+#include "platform/grid/fpSpread.h"
+
 HeaderSort::Order HeaderSort::next(Order order)
 {
     return order == Order::Ascending ? Order::Descending : Order::Ascending;
@@ -10,4 +12,11 @@ HeaderSort::Order HeaderSort::click(int column)
     column_ = column;
     order_ = next(order_);
     return order_;
+}
+
+void HeaderSort::sort(fpSpread& grid, int column)
+{
+    const Order order = click(column);
+    const grid::SortKey key{column, order == Order::Descending ? grid::SortOrder::Descending : grid::SortOrder::Ascending};
+    grid.sortRows(-1, -1, -1, -1, {key});
 }

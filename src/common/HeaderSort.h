@@ -1,5 +1,7 @@
 #pragma once
 
+class fpSpread;
+
 // The sort behind a click on a grid's header row, shared by every grid whose
 // header sorts it. Each such grid keeps one HeaderSort: a single key slot
 // (column and order) that starts with no order and survives reloading the
@@ -11,8 +13,13 @@ public:
     enum class Order { None, Ascending, Descending };
 
     // A click on the header at `column`: key 1 takes that column and the next
-    // order, which is returned. Sort the grid's whole rows by it.
+    // order, which is returned.
     Order click(int column);
+
+    // The whole command: click(column), then sort every row of the grid by key 1,
+    // whole rows moving together (hidden columns too). Date cells compare as
+    // dates, number cells as numbers, other texts without regard to case.
+    void sort(fpSpread& grid, int column);
 
     int column() const { return column_; }
     Order order() const { return order_; }

@@ -1,4 +1,7 @@
 #include "common/HeaderSort.h"
+#include "platform/grid/fpSpread.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -40,5 +43,53 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"FourColumnsInTurn", {5, 3, 2, 5},
                   {{5, Order::Ascending}, {3, Order::Descending}, {2, Order::Ascending}, {5, Order::Descending}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A list like the song lists: hidden ID, title, date cells.
+struct SortedGrid {
+    fpSpread grid;
+    SortedGrid()
+    {
+        grid.setMaxCols(3);
+        grid.setMaxRows(4);
+        grid.setCellTypeDate(3, -1, 3, -1);
+        const char* rows[][3] = {{"1", "amazing grace", "01/05/04"},
+                                 {"2", "Be Thou My Vision", "12/24/03"},
+                                 {"3", "Abide With Me", ""},
+                                 {"4", "Come Thou Fount", "03/01/26"}};
+        for (int r = 1; r <= 4; ++r)
+            for (int c = 1; c <= 3; ++c)
+                grid.setText(c, r, QString::fromUtf8(rows[r - 1][c - 1]));
+        grid.setColHidden(1, true);
+    }
+    QStringList column(int c)
+    {
+        QStringList out;
+        for (int r = 1; r <= grid.maxRows(); ++r)
+            out << grid.text(c, r);
+        return out;
+    }
+};
+
+TEST(HeaderSortGrid, DatesSortInTimeOrderAndWholeRowsMove)
+{
+    SortedGrid g;
+    HeaderSort sort;
+    sort.sort(g.grid, 3);
+    EXPECT_EQ(g.column(3), (QStringList{"", "12/24/03", "01/05/04", "03/01/26"}));
+    EXPECT_EQ(g.column(1), (QStringList{"3", "2", "1", "4"})) << "the hidden ID moves with its row";
+    sort.sort(g.grid, 3);
+    EXPECT_EQ(g.column(3), (QStringList{"03/01/26", "01/05/04", "12/24/03", ""}));
+}
+
+TEST(HeaderSortGrid, TextsSortWithoutRegardToCaseAndTheNextColumnGoesOnDescending)
+{
+    SortedGrid g;
+    HeaderSort sort;
+    sort.sort(g.grid, 2);
+    EXPECT_EQ(g.column(2),
+              (QStringList{"Abide With Me", "amazing grace", "Be Thou My Vision", "Come Thou Fount"}));
+    sort.sort(g.grid, 3);
+    EXPECT_EQ(g.column(2), (QStringList{"Come Thou Fount", "amazing grace", "Be Thou My Vision", "Abide With Me"}));
+}
 
 }  // namespace
