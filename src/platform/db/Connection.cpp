@@ -42,6 +42,34 @@ bool hasSqliteHeader(const QString& path)
     return file.read(16) == magic;
 }
 
+// What keeps the file from being our database ("%1" stands for its path), or
+// the empty text.
+QString schemaProblem(const QSqlDatabase& db, const Connection::Schema& expected)
+{
+    QSqlQuery tables(db);
+    if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        return QStringLiteral("The file %1 is not a Quirevale database: ") + tables.lastError().databaseText();
+    QStringList present;
+    while (tables.next())
+        present << tables.value(0).toString();
+
+    QStringList missing;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        if (!present.contains(it.key())) {
+            missing << it.key();
+            continue;
+        }
+        const QSqlRecord columns = db.record(it.key());
+        for (const QString& column : it.value())
+            if (columns.indexOf(column) < 0)
+                missing << it.key() + QLatin1Char('.') + column;
+    }
+    if (!missing.isEmpty())
+        return QStringLiteral("The database file %1 is incomplete. Missing: ") + missing.join(QStringLiteral(", ")) +
+               QLatin1Char('.');
+    return QString();
+}
+
 }  // namespace
 
 Connection::Connection() : name_(QStringLiteral("qv-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
@@ -88,29 +116,11 @@ bool Connection::open(const QString& path, const Schema& expected, QString* erro
     }
     path_ = path;
 
-    QSqlDatabase db = database(name_);
-    QSqlQuery tables(db);
-    if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
-        return refuse(QStringLiteral("The file %1 is not a Quirevale database: %2")
-                          .arg(shown, tables.lastError().databaseText()));
-    QStringList present;
-    while (tables.next())
-        present << tables.value(0).toString();
-
-    QStringList missing;
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-        if (!present.contains(it.key())) {
-            missing << it.key();
-            continue;
-        }
-        const QSqlRecord columns = db.record(it.key());
-        for (const QString& column : it.value())
-            if (columns.indexOf(column) < 0)
-                missing << it.key() + QLatin1Char('.') + column;
-    }
-    if (!missing.isEmpty())
-        return refuse(QStringLiteral("The database file %1 is incomplete. Missing: %2.")
-                          .arg(shown, missing.join(QStringLiteral(", "))));
+    // Checked in a function of its own so that no query is alive when a
+    // refused file is closed again.
+    const QString problem = schemaProblem(database(name_), expected);
+    if (!problem.isEmpty())
+        return refuse(problem.arg(shown));
     return true;
 }
 
