@@ -1,0 +1,467 @@
+#include "platform/mail/MailSender.h"
+
+#include "platform/core/Failure.h"
+#include "platform/mail/MailMessage.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSysInfo>
+#include <curl/curl.h>
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+const QString SettingsGroup = QStringLiteral("Mail");
+const QString SmtpServerKey = QStringLiteral("SMTPServer");
+const QString Pop3ServerKey = QStringLiteral("POP3Server");
+const QString SenderAddressKey = QStringLiteral("SenderAddress");
+const QString SenderNameKey = QStringLiteral("SenderName");
+const QString UserNameKey = QStringLiteral("UserName");
+
+struct Server {
+    QByteArray host;  // IPv6 literals keep their brackets
+    int port = 0;
+    QString display() const { return QStringLiteral("%1:%2").arg(QString::fromLatin1(host)).arg(port); }
+};
+
+// "host" or "host:port"; nothing that could change the URL we build.
+bool parseServer(const QString& text, int defaultPort, Server* server)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\[[0-9A-Fa-f:.]+\\]|[A-Za-z0-9]([A-Za-z0-9.-]{0,251}[A-Za-z0-9])?)(:([0-9]{1,5}))?$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return false;
+    server->host = match.captured(1).toLatin1();
+    server->port = match.captured(4).isEmpty() ? defaultPort : match.captured(4).toInt();
+    return server->port > 0 && server->port <= 65535;
+}
+
+QByteArray ehloName()
+{
+    static const QRegularExpression hostName(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?$"));
+    const QString name = QSysInfo::machineHostName();
+    return hostName.match(name).hasMatch() ? name.toLatin1() : QByteArray("localhost");
+}
+
+// Everything the worker needs, copied so it never touches the MailSender.
+struct Job {
+    QByteArray message;
+    Server smtp;
+    Server pop3;
+    bool popFirst = false;
+    bool smtpAuthentication = false;
+    QByteArray userName;
+    QByteArray password;
+    QByteArray caFile;
+    QByteArray mailFrom;
+    std::vector<QByteArray> recipients;
+    long connectTimeout = 30;
+    long transferTimeout = 600;
+};
+
+// The worker's way back to the interface thread.
+struct Reporter {
+    std::function<void(const QString&)> status;
+    std::function<void(int)> progressOut;
+    std::function<void(bool, const QString&)> finish;
+    int lastProgress = -1;
+
+    void progress(int percent)
+    {
+        if (percent <= lastProgress)
+            return;
+        lastProgress = percent;
+        progressOut(percent);
+    }
+};
+
+// Shows the SMTP dialogue as status lines, except the authentication
+// exchange, and keeps the first refusal (command and reply) for the
+// explanation: libcurl still says QUIT after it.
+struct SmtpTrace {
+    Reporter* reporter = nullptr;
+    QString userName;
+    bool inAuthentication = false;
+    QString lastCommand;
+    QString refusedCommand;
+    QString refusal;
+
+    void line(bool fromClient, const QByteArray& text)
+    {
+        static const QList<QByteArray> shown = {"EHLO", "HELO", "STARTTLS", "MAIL", "RCPT", "DATA", "QUIT", "RSET", "NOOP"};
+        if (fromClient) {
+            const qsizetype blank = text.indexOf(' ');
+            const QByteArray verb = (blank < 0 ? text : text.left(blank)).toUpper();
+            if (verb == "AUTH") {
+                inAuthentication = true;
+                reporter->status(QStringLiteral("Logging in as %1.").arg(userName));
+                return;
+            }
+            if (inAuthentication || !shown.contains(verb))
+                return;
+            lastCommand = QString::fromUtf8(text);
+            reporter->status(lastCommand);
+            return;
+        }
+        if (inAuthentication) {
+            if (text.startsWith("334"))
+                return;
+            inAuthentication = false;
+            reporter->status(text.startsWith("235") ? QStringLiteral("Login accepted.")
+                                                    : QStringLiteral("Login refused."));
+            return;
+        }
+        const QString reply = QString::fromUtf8(text);
+        if (refusal.isEmpty() && (reply.startsWith(QLatin1Char('4')) || reply.startsWith(QLatin1Char('5')))) {
+            refusedCommand = lastCommand;
+            refusal = reply;
+        }
+        reporter->status(reply);
+    }
+};
+
+int traceCallback(CURL*, curl_infotype type, char* data, size_t size, void* user)
+{
+    if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT)
+        return 0;
+    auto* trace = static_cast<SmtpTrace*>(user);
+    for (QByteArray line : QByteArray(data, qsizetype(size)).split('\n')) {
+        line = line.trimmed();
+        if (!line.isEmpty())
+            trace->line(type == CURLINFO_HEADER_OUT, line);
+    }
+    return 0;
+}
+
+struct Upload {
+    const QByteArray* data = nullptr;
+    qsizetype offset = 0;
+};
+
+size_t readCallback(char* buffer, size_t size, size_t count, void* user)
+{
+    auto* upload = static_cast<Upload*>(user);
+    const qsizetype room = qsizetype(size * count);
+    const qsizetype left = upload->data->size() - upload->offset;
+    const qsizetype n = left < room ? left : room;
+    memcpy(buffer, upload->data->constData() + upload->offset, size_t(n));
+    upload->offset += n;
+    return size_t(n);
+}
+
+struct TransferState {
+    const std::atomic_bool* abandon = nullptr;
+    Reporter* reporter = nullptr;  // null: no progress to report
+};
+
+int progressCallback(void* user, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow)
+{
+    auto* state = static_cast<TransferState*>(user);
+    if (state->abandon->load())
+        return 1;
+    if (state->reporter && ultotal > 0)
+        state->reporter->progress(10 + int(85 * ulnow / ultotal));
+    return 0;
+}
+
+using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using CurlList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+
+// Settings both protocols share: TLS when offered with checks on, limits.
+void commonOptions(CURL* curl, const Job& job, TransferState* state, char* errorBuffer)
+{
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!job.caFile.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, job.caFile.constData());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, job.connectTimeout);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, job.connectTimeout);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, job.transferTimeout);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progressCallback);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, state);
+}
+
+QString describe(CURLcode code, const char* errorBuffer, const QString& serverKind, const Server& server)
+{
+    const QString where = QStringLiteral("%1 server %2").arg(serverKind, server.display());
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("The %1 was not found.").arg(where);
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("Could not connect to the %1.").arg(where);
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("The %1 did not answer in time.").arg(where);
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("The %1 refused the user name or password.").arg(where);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("The certificate of the %1 could not be verified: %2").arg(where, QString::fromUtf8(errorBuffer));
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("A secure connection to the %1 failed: %2").arg(where, QString::fromUtf8(errorBuffer));
+    default:
+        break;
+    }
+    const QString detail = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
+    return QStringLiteral("Sending through the %1 failed: %2").arg(where, detail);
+}
+
+bool popLogin(const Job& job, Reporter& reporter, const std::atomic_bool& abandon)
+{
+    reporter.status(QStringLiteral("Logging in to the POP3 server %1 as %2.")
+                        .arg(job.pop3.display(), QString::fromUtf8(job.userName)));
+    CurlHandle curl(curl_easy_init(), curl_easy_cleanup);
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    TransferState state{&abandon, nullptr};
+    commonOptions(curl.get(), job, &state, errorBuffer);
+    const QByteArray url = "pop3://" + job.pop3.host + ':' + QByteArray::number(job.pop3.port) + '/';
+    curl_easy_setopt(curl.get(), CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "pop3");
+    curl_easy_setopt(curl.get(), CURLOPT_USERNAME, job.userName.constData());
+    curl_easy_setopt(curl.get(), CURLOPT_PASSWORD, job.password.constData());
+    curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, "NOOP");
+    curl_easy_setopt(curl.get(), CURLOPT_NOBODY, 1L);
+    const CURLcode code = curl_easy_perform(curl.get());
+    if (abandon.load())
+        return false;
+    if (code != CURLE_OK) {
+        reporter.finish(false, describe(code, errorBuffer, QStringLiteral("POP3"), job.pop3));
+        return false;
+    }
+    reporter.status(QStringLiteral("POP3 login accepted."));
+    return true;
+}
+
+void smtpSend(const Job& job, Reporter& reporter, const std::atomic_bool& abandon)
+{
+    reporter.status(QStringLiteral("Connecting to the SMTP server %1.").arg(job.smtp.display()));
+    CurlHandle curl(curl_easy_init(), curl_easy_cleanup);
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    TransferState state{&abandon, &reporter};
+    commonOptions(curl.get(), job, &state, errorBuffer);
+
+    const QByteArray url =
+        "smtp://" + job.smtp.host + ':' + QByteArray::number(job.smtp.port) + '/' + ehloName();
+    curl_easy_setopt(curl.get(), CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "smtp");
+    // Without authentication no user name reaches libcurl, so it never tries AUTH.
+    if (job.smtpAuthentication) {
+        curl_easy_setopt(curl.get(), CURLOPT_USERNAME, job.userName.constData());
+        curl_easy_setopt(curl.get(), CURLOPT_PASSWORD, job.password.constData());
+    }
+    curl_easy_setopt(curl.get(), CURLOPT_MAIL_FROM, job.mailFrom.constData());
+    CurlList recipients(nullptr, curl_slist_free_all);
+    for (const QByteArray& recipient : job.recipients)
+        recipients.reset(curl_slist_append(recipients.release(), recipient.constData()));
+    curl_easy_setopt(curl.get(), CURLOPT_MAIL_RCPT, recipients.get());
+
+    Upload upload{&job.message, 0};
+    curl_easy_setopt(curl.get(), CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_READFUNCTION, readCallback);
+    curl_easy_setopt(curl.get(), CURLOPT_READDATA, &upload);
+    curl_easy_setopt(curl.get(), CURLOPT_INFILESIZE_LARGE, curl_off_t(job.message.size()));
+
+    // The trace sees the dialogue; libcurl prints nothing itself when a
+    // debug function is set.
+    SmtpTrace trace;
+    trace.reporter = &reporter;
+    trace.userName = QString::fromUtf8(job.userName);
+    curl_easy_setopt(curl.get(), CURLOPT_DEBUGFUNCTION, traceCallback);
+    curl_easy_setopt(curl.get(), CURLOPT_DEBUGDATA, &trace);
+    curl_easy_setopt(curl.get(), CURLOPT_VERBOSE, 1L);
+
+    const CURLcode code = curl_easy_perform(curl.get());
+    if (abandon.load())
+        return;
+    if (code == CURLE_OK) {
+        reporter.progress(100);
+        reporter.status(QStringLiteral("Message sent."));
+        reporter.finish(true, QString());
+        return;
+    }
+    QString explanation;
+    if (code != CURLE_LOGIN_DENIED && trace.refusedCommand.startsWith(QLatin1String("RCPT"), Qt::CaseInsensitive))
+        explanation = QStringLiteral("The SMTP server refused the recipient %1: %2")
+                          .arg(trace.refusedCommand.mid(trace.refusedCommand.indexOf(QLatin1Char(':')) + 1), trace.refusal);
+    else {
+        explanation = describe(code, errorBuffer, QStringLiteral("SMTP"), job.smtp);
+        if (code != CURLE_LOGIN_DENIED && !trace.refusal.isEmpty())
+            explanation += QStringLiteral(" The server said: %1").arg(trace.refusal);
+    }
+    reporter.finish(false, explanation);
+}
+
+void runJob(const Job& job, Reporter reporter, std::shared_ptr<std::atomic_bool> abandon)
+{
+    reporter.progress(0);
+    if (job.popFirst) {
+        if (!popLogin(job, reporter, *abandon))
+            return;
+        reporter.progress(5);
+    }
+    smtpSend(job, reporter, *abandon);
+}
+
+QStringList splitList(const QString& text, const QString& delimiter)
+{
+    return text.split(delimiter.isEmpty() ? QStringLiteral(";") : delimiter);
+}
+
+}  // namespace
+
+MailSender::MailSender(QObject* parent) : QObject(parent)
+{
+    static std::once_flag curlStarted;
+    std::call_once(curlStarted, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    caFile_ = qEnvironmentVariable("QUIREVALE_MAIL_CA");
+    loadSettings();
+}
+
+MailSender::~MailSender()
+{
+    if (worker_.joinable()) {
+        abandon_->store(true);
+        worker_.join();
+    }
+}
+
+void MailSender::setTimeouts(int connectSeconds, int transferSeconds)
+{
+    connectTimeout_ = connectSeconds;
+    transferTimeout_ = transferSeconds;
+}
+
+void MailSender::loadSettings()
+{
+    QSettings settings;
+    settings.beginGroup(SettingsGroup);
+    smtpServer_ = settings.value(SmtpServerKey).toString();
+    pop3Server_ = settings.value(Pop3ServerKey).toString();
+    senderAddress_ = settings.value(SenderAddressKey).toString();
+    senderDisplayName_ = settings.value(SenderNameKey).toString();
+    userName_ = settings.value(UserNameKey).toString();
+}
+
+void MailSender::saveSettings() const
+{
+    QSettings settings;
+    settings.beginGroup(SettingsGroup);
+    settings.setValue(SmtpServerKey, smtpServer_);
+    settings.setValue(Pop3ServerKey, pop3Server_);
+    settings.setValue(SenderAddressKey, senderAddress_);
+    settings.setValue(SenderNameKey, senderDisplayName_);
+    settings.setValue(UserNameKey, userName_);
+    settings.sync();
+}
+
+bool MailSender::startSend()
+{
+    if (busy_)
+        return false;
+    busy_ = true;
+    saveSettings();
+
+    auto post = [this](std::function<void()> call) {
+        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    };
+    Reporter reporter;
+    reporter.status = [this, post](const QString& text) { post([this, text] { Q_EMIT Status(text); }); };
+    reporter.progressOut = [this, post](int percent) { post([this, percent] { Q_EMIT Progress(percent); }); };
+    reporter.finish = [this, post](bool success, const QString& explanation) {
+        post([this, success, explanation] { finish(success, explanation); });
+    };
+
+    Job job;
+    try {
+        MailMessage message;
+        message.senderAddress = senderAddress_;
+        message.senderName = senderDisplayName_;
+        message.replyTo = replyToAddress_;
+        message.subject = subject_;
+        message.body = body_;
+        message.bodyIsHtml = bodyIsHtml_;
+        const QStringList addresses = splitList(recipientAddresses_, listDelimiter_);
+        const QStringList names = splitList(recipientDisplayNames_, listDelimiter_);
+        for (qsizetype i = 0; i < addresses.size(); ++i) {
+            const QString address = addresses[i].trimmed();
+            const QString name = i < names.size() ? names[i].trimmed() : QString();
+            if (address.isEmpty()) {
+                if (!name.isEmpty())
+                    reporter.status(QStringLiteral("%1 has no e-mail address and was left out.").arg(name));
+                continue;
+            }
+            message.recipients.push_back({name, address});
+        }
+        for (const QString& path : splitList(attachments_.trimmed(), listDelimiter_))
+            if (!path.trimmed().isEmpty())
+                message.attachments.append(path.trimmed());
+
+        if (!parseServer(smtpServer_, 25, &job.smtp))
+            throw Failure(MailMessage::InvalidMessage,
+                          QStringLiteral("The SMTP server \"%1\" is not a valid server name (give a host name, "
+                                         "or a host name, \":\" and a port).").arg(smtpServer_));
+        job.popFirst = popAuthentication_;
+        if (job.popFirst && !parseServer(pop3Server_, 110, &job.pop3))
+            throw Failure(MailMessage::InvalidMessage,
+                          QStringLiteral("The POP3 server \"%1\" is not a valid server name (give a host name, "
+                                         "or a host name, \":\" and a port).").arg(pop3Server_));
+        if ((smtpAuthentication_ || popAuthentication_) && userName_.isEmpty())
+            throw Failure(MailMessage::InvalidMessage, QStringLiteral("Logging in to the mail server needs a user name."));
+
+        job.message = message.build();
+        job.mailFrom = '<' + senderAddress_.toLatin1() + '>';
+        for (const MailAddress& recipient : message.recipients)
+            job.recipients.push_back('<' + recipient.address.toLatin1() + '>');
+    } catch (const Failure& failure) {
+        reporter.finish(false, failure.text());
+        return true;
+    }
+    job.smtpAuthentication = smtpAuthentication_;
+    job.userName = userName_.toUtf8();
+    job.password = password_.toUtf8();
+    job.caFile = QFile::encodeName(caFile_);
+    job.connectTimeout = connectTimeout_;
+    job.transferTimeout = transferTimeout_;
+
+    abandon_ = std::make_shared<std::atomic_bool>(false);
+    worker_ = std::thread(runJob, std::move(job), std::move(reporter), abandon_);
+    return true;
+}
+
+void MailSender::finish(bool success, const QString& explanation)
+{
+    if (worker_.joinable())
+        worker_.join();
+    busy_ = false;
+    if (success)
+        Q_EMIT SendSuccesful();
+    else
+        Q_EMIT SendFailed(explanation);
+    Q_EMIT finished(success);
+}
+
+bool MailSender::send()
+{
+    if (!startSend())
+        return false;
+    bool success = false;
+    QEventLoop loop;
+    connect(this, &MailSender::finished, &loop, [&](bool result) {
+        success = result;
+        loop.quit();
+    });
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+    return success;
+}

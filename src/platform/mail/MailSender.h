@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+// The mail component: sends one HTML message over SMTP (libcurl) and reports
+// through four signals named as the old component's events.
+//
+// Use, as the e-mail window does:
+//   MailSender* poSendMail = new MailSender(this);      // loads the kept values
+//   txtServer->setText(poSendMail->smtpServer());        // ... and the other four
+//   ... set every property ...
+//   poSendMail->send();   // or startSend() and wait for finished()
+//
+// Events, always delivered on the thread that owns the object (the
+// interface thread), in this order for one send:
+//   Status(text)           any number of lines, never the password or the
+//                          authentication exchange;
+//   Progress(percent)      rising values only, 100 just before success;
+//   SendSuccesful() or SendFailed(explanation)   exactly one of them;
+//   finished(success)      last; not one of the old events.
+//
+// The transfer runs on a worker thread; the caller's event loop keeps going.
+// Everything is checked before any connection: a malformed address, a line
+// break in a header value, a missing attachment, a bad server name or a
+// missing user name for authentication gives SendFailed at once.
+//
+// Transport:
+//   - SMTP server "host" or "host:port" (port 25 when none is given);
+//   - STARTTLS whenever the server offers it, certificates checked;
+//   - SMTP authentication only when smtpAuthentication is on;
+//   - POP authentication: a POP3 login on popServer ("host" or "host:port",
+//     port 110) with the same user name and password first; when it fails,
+//     no SMTP connection is made;
+//   - a refused recipient fails the whole send: nothing goes out;
+//   - QUIREVALE_MAIL_CA (or setCaFile) names an extra CA file, for servers
+//     with their own certificate authority.
+//
+// The five kept values (SMTP server, POP3 server, sender address, sender
+// name, user name) live in the user's settings (QSettings, group "Mail").
+// They are read on construction and written at every send; the password is
+// never written anywhere.
+//
+// The old component's fixed options (the numbers, the empty text, the on/off
+// option set at creation) have no counterpart here: they changed nothing
+// the program relies on.
+class MailSender : public QObject {
+    Q_OBJECT
+public:
+    explicit MailSender(QObject* parent = nullptr);
+    // A send still running is abandoned: the connection is dropped and the
+    // worker joined; no more events arrive.
+    ~MailSender() override;
+
+    // Kept between runs.
+    QString smtpServer() const { return smtpServer_; }
+    void setSmtpServer(const QString& hostAndPort) { smtpServer_ = hostAndPort.trimmed(); }
+    QString pop3Server() const { return pop3Server_; }
+    void setPop3Server(const QString& hostAndPort) { pop3Server_ = hostAndPort.trimmed(); }
+    QString senderAddress() const { return senderAddress_; }
+    void setSenderAddress(const QString& address) { senderAddress_ = address.trimmed(); }
+    QString senderDisplayName() const { return senderDisplayName_; }
+    void setSenderDisplayName(const QString& name) { senderDisplayName_ = name; }
+    QString userName() const { return userName_; }
+    void setUserName(const QString& name) { userName_ = name; }
+
+    // Given for each send.
+    void setPassword(const QString& password) { password_ = password; }
+    // Addresses and display names as delimited lists in the same order
+    // ("a@x;b@y" and "Ann A;Bob B;"); a trailing delimiter is ignored, an
+    // empty address is skipped with a status line.
+    void setRecipientAddresses(const QString& addresses) { recipientAddresses_ = addresses; }
+    void setRecipientDisplayNames(const QString& names) { recipientDisplayNames_ = names; }
+    void setReplyToAddress(const QString& address) { replyToAddress_ = address.trimmed(); }
+    void setListDelimiter(const QString& delimiter) { listDelimiter_ = delimiter; }
+    void setSubject(const QString& subject) { subject_ = subject; }
+    void setBody(const QString& body) { body_ = body; }
+    // Full paths joined by the list delimiter.
+    void setAttachments(const QString& paths) { attachments_ = paths; }
+    void setBodyIsHtml(bool html) { bodyIsHtml_ = html; }
+    bool smtpAuthentication() const { return smtpAuthentication_; }
+    void setSmtpAuthentication(bool on) { smtpAuthentication_ = on; }
+    bool popAuthentication() const { return popAuthentication_; }
+    void setPopAuthentication(bool on) { popAuthentication_ = on; }
+
+    // An extra CA file (PEM) trusted for STARTTLS; defaults to QUIREVALE_MAIL_CA.
+    void setCaFile(const QString& path) { caFile_ = path; }
+    QString caFile() const { return caFile_; }
+    // Connection set-up and whole-transfer limits, in seconds.
+    void setTimeouts(int connectSeconds, int transferSeconds);
+
+    void loadSettings();
+    void saveSettings() const;
+
+    bool isSending() const { return busy_; }
+
+    // Starts a send and returns at once; false (and no events) when a send
+    // is already running.
+    bool startSend();
+    // Starts a send and returns when it has finished, running the event loop
+    // meanwhile; true after SendSuccesful.
+    bool send();
+
+Q_SIGNALS:
+    void Progress(int lPercentCompete);
+    void SendFailed(const QString& Explanation);
+    void SendSuccesful();
+    void Status(const QString& Status);
+    void finished(bool success);
+
+private:
+    void finish(bool success, const QString& explanation);
+
+    QString smtpServer_, pop3Server_, senderAddress_, senderDisplayName_, userName_;
+    QString password_, recipientAddresses_, recipientDisplayNames_, replyToAddress_;
+    QString listDelimiter_ = QStringLiteral(";");
+    QString subject_, body_, attachments_, caFile_;
+    bool bodyIsHtml_ = true;
+    bool smtpAuthentication_ = false;
+    bool popAuthentication_ = false;
+    int connectTimeout_ = 30;
+    int transferTimeout_ = 600;
+
+    bool busy_ = false;
+    std::thread worker_;
+    std::shared_ptr<std::atomic_bool> abandon_;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+// One message as the test SMTP server received it.
+struct ReceivedMail {
+    QString mailFrom;
+    QStringList rcptTos;
+    bool authenticated = false;
+    QString login;
+    bool tls = false;    // sent after STARTTLS
+    QByteArray data;     // the message text after DATA
+};
+
+// Real mail servers on 127.0.0.1 for tests: Debian's aiosmtpd (run with
+// /usr/bin/python3) with STARTTLS under a certificate made at start, AUTH
+// for one user, and one address it refuses with 550; beside it a small POP3
+// responder that accepts the same user. Both record what they see in a
+// temporary folder, read back through the accessors below.
+//
+//   SmtpServerFixture servers;
+//   ASSERT_TRUE(servers.start()) << servers.error();
+//   sender.setSmtpServer(servers.smtpServer());   // "127.0.0.1:port"
+//   sender.setCaFile(servers.caFile());
+//   ... send ...
+//   servers.received()
+//
+// The destructor stops both servers (killing them if need be); every wait is
+// bounded.
+class SmtpServerFixture {
+public:
+    SmtpServerFixture();
+    ~SmtpServerFixture();
+    SmtpServerFixture(const SmtpServerFixture&) = delete;
+    SmtpServerFixture& operator=(const SmtpServerFixture&) = delete;
+
+    bool start();
+    void stop();
+    QString error() const { return error_; }
+
+    static QString user() { return QStringLiteral("leader"); }
+    static QString password() { return QStringLiteral("Hymn-Tr0mbone!42"); }
+    static QString refusedAddress() { return QStringLiteral("nobody@refused.example"); }
+
+    int smtpPort() const { return smtpPort_; }
+    int pop3Port() const { return pop3Port_; }
+    QString smtpServer() const { return QStringLiteral("127.0.0.1:%1").arg(smtpPort_); }
+    QString pop3Server() const { return QStringLiteral("127.0.0.1:%1").arg(pop3Port_); }
+    QString caFile() const;    // the certificate the servers present (PEM)
+
+    std::vector<ReceivedMail> received() const;   // in order of arrival
+    int smtpConnections() const;
+    QStringList authLog() const;     // "PLAIN leader ok", "LOGIN leader refused"
+    QStringList pop3Log() const;     // "connect", "login leader ok"
+    void clear();                    // forgets everything recorded so far
+
+    // A port on 127.0.0.1 where nothing listens.
+    static int closedPort();
+
+    // What Python's e-mail package reads from a message (see mail_parse.py):
+    // subject, from, to, body, attachments (base64 data), defects, ...
+    static QJsonObject parse(const QByteArray& message);
+
+private:
+    QStringList logLines(const QString& name) const;
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<QProcess> process_;
+    int smtpPort_ = 0;
+    int pop3Port_ = 0;
+    QString error_;
+};
