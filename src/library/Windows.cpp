@@ -2,6 +2,7 @@
 
 #include "library/frmBackup.h"
 #include "library/frmNotes.h"
+#include "library/frmSongAdmin.h"
 #include "shell/WindowRegistry.h"
 
 void registerLibraryWindows()
@@ -9,4 +10,5 @@ void registerLibraryWindows()
     WindowRegistry& registry = WindowRegistry::instance();
     registry.add<frmBackup>();
     registry.add<frmNotes>();
+    registry.add<frmSongAdmin>();
 }
