@@ -472,6 +472,16 @@ void GridModel::sortRows(int col, int row, int col2, int row2, const std::vector
         mut().sortRows(col, row, col2, row2, keys);
 }
 
+bool GridModel::loadBlock(int col, int row, int col2, int row2, const GridBlock& block)
+{
+    if (!mut().loadBlock(col, row, col2, row2, block))
+        return false;
+    notifyRange(col, row, col2, row2);
+    if (addressingShown() && !block.spans.empty())
+        Q_EMIT spansChanged();
+    return true;
+}
+
 void GridModel::swapState(State& state)
 {
     if (state.sheets.empty())

@@ -13,8 +13,6 @@
 
 namespace grid {
 
-struct GridBlock;
-
 // The grid's data: sheets of cells with texts, types, formats, spans and sizes.
 // Every operation works on the addressed sheet (setSheet); the widget shows the
 // shown sheet (setActiveSheet); the two are independent. Sheets count from 1.
@@ -115,6 +113,11 @@ public:
     bool rowPageBreak(int row) const { return addressed().pageBreak(row); }
     void setRowPageBreak(int row, bool on);
     void sortRows(int col, int row, int col2, int row2, const std::vector<SortKey>& keys);
+
+    // --- Block buffer (on the addressed sheet)
+    std::optional<GridBlock> saveBlock(int col, int row, int col2, int row2) const
+    { return addressed().saveBlock(col, row, col2, row2); }
+    bool loadBlock(int col, int row, int col2, int row2, const GridBlock& block);
 
     // --- Print settings (grid-wide)
     PrintSettings& printSettings() { return print_; }

@@ -508,6 +508,47 @@ int Sheet::lastDataCol() const
     return last;
 }
 
+std::optional<GridBlock> Sheet::saveBlock(int col, int row, int col2, int row2) const
+{
+    if (col < 1 || row < 1 || col2 < col || row2 < row || col2 > maxCols() || row2 > maxRows())
+        return std::nullopt;
+    GridBlock b;
+    b.cols = col2 - col + 1;
+    b.rows = row2 - row + 1;
+    b.cells.reserve(size_t(b.cols) * size_t(b.rows));
+    for (int r = row; r <= row2; ++r)
+        for (int c = col; c <= col2; ++c)
+            b.cells.push_back(GridBlock::Entry{text(c, r), look(c, r)});
+    for (const Span& s : spans_)
+        if (s.col >= col && s.row >= row && s.col + s.cols - 1 <= col2 && s.row + s.rows - 1 <= row2)
+            b.spans.push_back(Span{s.col - col + 1, s.row - row + 1, s.cols, s.rows});
+    return b;
+}
+
+bool Sheet::loadBlock(int col, int row, int col2, int row2, const GridBlock& block)
+{
+    if (col < 1 || row < 1 || col2 > maxCols() || row2 > maxRows())
+        return false;
+    if (col2 - col + 1 != block.cols || row2 - row + 1 != block.rows || block.cols < 1 || block.rows < 1
+        || block.cells.size() != size_t(block.cols) * size_t(block.rows))
+        return false;
+    QHash<CellFormat, FormatTable::Id> ids;
+    size_t i = 0;
+    for (int r = row; r <= row2; ++r)
+        for (int c = col; c <= col2; ++c, ++i) {
+            const GridBlock::Entry& e = block.cells[i];
+            Cell& cell = cellRef(c, r);
+            auto it = ids.constFind(e.look);
+            if (it == ids.cend())
+                it = ids.insert(e.look, formats_.intern(e.look));
+            cell.fmt = it.value();
+            cell.text = e.text;
+        }
+    for (const Span& s : block.spans)
+        addSpan(s.col + col - 1, s.row + row - 1, s.cols, s.rows);
+    return true;
+}
+
 int compareCellTexts(CellType type, const QString& a, const QString& b)
 {
     if (a.isEmpty() || b.isEmpty())

@@ -32,6 +32,19 @@ struct ColumnData {
     bool hidden = false;
 };
 
+// A block of cells copied out of a sheet with their formats (the block buffer):
+// a plain value, row by row.
+struct GridBlock {
+    struct Entry {
+        QString text;
+        CellFormat look;  // the cell's resolved format
+    };
+    int cols = 0;
+    int rows = 0;
+    std::vector<Entry> cells;  // rows * cols
+    std::vector<Span> spans;   // spans lying inside the block, relative to (1, 1)
+};
+
 // One sheet of a grid: pure data, no Qt object. Every operation clamps to the
 // sheet's counts; -1 in a range means the whole span of columns or rows.
 class Sheet {
@@ -101,6 +114,12 @@ public:
     // Stable sort of rows row1..row2 by the keys; the block's cells move
     // together (whole rows when the block spans every column).
     void sortRows(int col, int row, int col2, int row2, const std::vector<SortKey>& keys);
+
+    // The block buffer: save fails (nullopt) unless the block lies inside the
+    // sheet; load fails unless the target block lies inside the sheet and has
+    // the saved block's size. Loading writes every cell, empty ones too.
+    std::optional<GridBlock> saveBlock(int col, int row, int col2, int row2) const;
+    bool loadBlock(int col, int row, int col2, int row2, const GridBlock& block);
 
     // Direct access for files, export and printing.
     const RowData& rowData(int row) const { return rows_[row]; }

@@ -1,6 +1,9 @@
 #include "platform/grid/fpSpread.h"
 
 #include "platform/grid/GridDelegate.h"
+#include "platform/grid/GridPrinter.h"
+#include "platform/grid/HtmlExport.h"
+#include "platform/grid/SnapshotFile.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -96,6 +99,26 @@ bool fpSpread::getCellSpan(int col, int row, int* anchorCol, int* anchorRow, int
     if (rows)
         *rows = s->rows;
     return true;
+}
+
+bool fpSpread::saveToFile(const QString& path)
+{
+    return SnapshotFile::save(*grid_, path);
+}
+
+bool fpSpread::loadFromFile(const QString& path)
+{
+    return SnapshotFile::load(*grid_, path);
+}
+
+bool fpSpread::exportRangeToHtml(int col, int row, int col2, int row2, const QString& path)
+{
+    return HtmlExport::write(grid_->addressed(), col, row, col2, row2, path);
+}
+
+bool fpSpread::printSheet(int sheet)
+{
+    return grid::printSheet(*grid_, sheet);
 }
 
 void fpSpread::syncColumns()

@@ -109,8 +109,20 @@ public:
     void sortRows(int c, int r, int c2, int r2, const std::vector<grid::SortKey>& keys)
     { grid_->sortRows(c, r, c2, r2, keys); }                               // stable; dates as dates, numbers as numbers
 
-    // --- Print settings (see grid::PrintSettings)
-    grid::PrintSettings& printSettings() { return grid_->printSettings(); }
+    // --- Files
+    bool saveToFile(const QString& path);                                  // every sheet with its formats; false when not written
+    bool loadFromFile(const QString& path);                                // false for a missing, damaged or foreign file; the grid then stays as it was
+    bool exportRangeToHtml(int col, int row, int col2, int row2, const QString& path); // the addressed sheet's range as an HTML page; false when not written
+
+    // --- Printing
+    grid::PrintSettings& printSettings() { return grid_->printSettings(); } // border, headers, margins (twips), footer, job name...
+    bool printSheet(int sheet);                                            // false when there is no printer or the output failed
+
+    // --- Block buffer (addressed sheet)
+    std::optional<grid::GridBlock> saveBlock(int col, int row, int col2, int row2) const
+    { return grid_->saveBlock(col, row, col2, row2); }                     // nullopt when the block is not inside the sheet
+    bool loadBlock(int col, int row, int col2, int row2, const grid::GridBlock& block)
+    { return grid_->loadBlock(col, row, col2, row2, block); }             // false unless the target has the block's size
 
 Q_SIGNALS:
     void Click(int col, int row);                                   // header clicks come with row 0 or column 0

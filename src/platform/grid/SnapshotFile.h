@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/grid/GridModel.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The grid's own file (saved sets, set designs, schedules, charts): JSON that
+// opens with {"format":"quirevale-grid","version":1, and holds every sheet's
+// counts, texts, cell types, formats, spans, widths, heights and page breaks,
+// plus the grid-wide settings. Loading checks everything before the grid is
+// touched: a damaged, foreign, newer or oversized file changes nothing.
+namespace grid::SnapshotFile {
+
+inline constexpr char kFormatName[] = "quirevale-grid";
+inline constexpr int kVersion = 1;
+inline constexpr qint64 kMaxFileBytes = 16LL * 1024 * 1024;
+
+QByteArray encode(const GridModel& grid);
+// Fills `state` only when the whole content is sound.
+bool decode(const QByteArray& content, GridModel::State& state, QString* error = nullptr);
+
+// Written atomically: a failed save leaves the old file.
+bool save(const GridModel& grid, const QString& path, QString* error = nullptr);
+// The grid takes the file's content only when all of it could be read.
+bool load(GridModel& grid, const QString& path, QString* error = nullptr);
+
+}  // namespace grid::SnapshotFile

@@ -1,0 +1,258 @@
+#include "platform/grid/GridPrinter.h"
+#include "platform/grid/Paginator.h"
+#include "platform/grid/PlainPrint.h"
+#include "platform/grid/fpSpread.h"
+#include "support/PdfText.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace grid;
+
+namespace {
+
+// Letter paper with half-inch margins: 540 x 720 points to print on. A default
+// column is 45 points wide (12 to a page), a default row 12.75 high (56 to a page).
+const QSizeF kPortrait(612, 792);
+const QSizeF kLandscape(792, 612);
+
+struct PageCase {
+    const char* name;
+    int cols, rows;
+    std::function<void(Sheet&, PrintSettings&)> setup;
+    QSizeF paper;
+    std::vector<PrintPage> expected;
+};
+
+PrintSettings bare()
+{
+    PrintSettings s;
+    s.colHeaders = false;
+    s.rowHeaders = false;
+    return s;
+}
+
+class Paginate : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(Paginate, CutsTheRangeIntoPages)
+{
+    const PageCase& c = GetParam();
+    Sheet sheet(c.cols, c.rows);
+    PrintSettings settings = bare();
+    if (c.setup)
+        c.setup(sheet, settings);
+    const PrintLayout layout = paginate(sheet, settings, c.paper);
+    ASSERT_EQ(layout.pages.size(), c.expected.size()) << c.name;
+    for (size_t i = 0; i < c.expected.size(); ++i) {
+        const PrintPage& p = layout.pages[i];
+        const PrintPage& e = c.expected[i];
+        EXPECT_EQ(p, e) << c.name << " page " << i + 1 << ": got cols " << p.col1 << "-" << p.col2 << " rows "
+                        << p.row1 << "-" << p.row2;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Paginate,
+    ::testing::Values(
+        PageCase{"fits one page", 10, 20, nullptr, kPortrait, {{1, 10, 1, 20}}},
+        PageCase{"rows run over", 10, 120, nullptr, kPortrait, {{1, 10, 1, 56}, {1, 10, 57, 112}, {1, 10, 113, 120}}},
+        PageCase{"columns run over", 30, 20, nullptr, kPortrait, {{1, 12, 1, 20}, {13, 24, 1, 20}, {25, 30, 1, 20}}},
+        PageCase{"down first, then across", 20, 100, nullptr, kPortrait,
+                 {{1, 12, 1, 56}, {1, 12, 57, 100}, {13, 20, 1, 56}, {13, 20, 57, 100}}},
+        PageCase{"forced page breaks", 5, 40,
+                 [](Sheet& s, PrintSettings&) {
+                     s.setPageBreak(10, true);
+                     s.setPageBreak(30, true);
+                 },
+                 kPortrait, {{1, 5, 1, 9}, {1, 5, 10, 29}, {1, 5, 30, 40}}},
+        PageCase{"break on the first row is no empty page", 5, 10,
+                 [](Sheet& s, PrintSettings&) { s.setPageBreak(1, true); }, kPortrait, {{1, 5, 1, 10}}},
+        PageCase{"used range only", 4, 50,
+                 [](Sheet& s, PrintSettings& p) {
+                     s.setText(2, 9, QStringLiteral("Shout to the Lord"));
+                     CellFormat green;
+                     green.mask = CellFormat::BackColor;
+                     green.backColor = qRgb(180, 255, 180);
+                     s.applyFormat(3, 20, 3, 20, green);  // a colour alone is no data
+                     p.useDataMax = true;
+                 },
+                 kPortrait, {{1, 2, 1, 9}}},
+        PageCase{"nothing to print", 4, 50, [](Sheet&, PrintSettings& p) { p.useDataMax = true; }, kPortrait, {}},
+        PageCase{"print block", 10, 50,
+                 [](Sheet&, PrintSettings& p) {
+                     p.rangeType = 1;
+                     p.blockCol1 = 2;
+                     p.blockRow1 = 5;
+                     p.blockCol2 = 4;
+                     p.blockRow2 = 8;
+                 },
+                 kPortrait, {{2, 4, 5, 8}}},
+        PageCase{"smart print shrinks to the width", 30, 100,
+                 [](Sheet&, PrintSettings& p) { p.smartPrint = true; }, kPortrait, {{1, 30, 1, 100}}},
+        PageCase{"headers take room", 20, 60,
+                 [](Sheet&, PrintSettings& p) {
+                     p.colHeaders = true;
+                     p.rowHeaders = true;
+                 },
+                 kPortrait, {{1, 11, 1, 55}, {1, 11, 56, 60}, {12, 20, 1, 55}, {12, 20, 56, 60}}},
+        PageCase{"hidden rows take no room", 3, 66,
+                 [](Sheet& s, PrintSettings&) {
+                     for (int r = 1; r <= 10; ++r)
+                         s.setRowHidden(r, true);
+                 },
+                 kPortrait, {{1, 3, 1, 66}}},
+        PageCase{"landscape", 20, 50, nullptr, kLandscape, {{1, 16, 1, 42}, {1, 16, 43, 50}, {17, 20, 1, 42}, {17, 20, 43, 50}}},
+        PageCase{"taller rows", 2, 10, [](Sheet& s, PrintSettings&) { s.setRowHeight(-1, 100); }, kPortrait,
+                 {{1, 2, 1, 7}, {1, 2, 8, 10}}}));
+
+TEST(PrintHeaderCodes, ExpandPageNumberAndCount)
+{
+    EXPECT_EQ(expandHeaderCodes(QStringLiteral("/cPage /p Of /pc"), 2, 5), (HeaderText{QString(), QStringLiteral("Page 2 Of 5"), QString()}));
+    EXPECT_EQ(expandHeaderCodes(QStringLiteral("Left/rRight /p"), 1, 1), (HeaderText{QStringLiteral("Left"), QString(), QStringLiteral("Right 1")}));
+}
+
+TEST(PrintFiles, NamedInJobOrder)
+{
+    PrintCapture capture;
+    EXPECT_TRUE(nextPdfPath(capture.folder(), QStringLiteral("a/b")).endsWith(QStringLiteral("0001-a_b.pdf")));
+    fpSpread grid;
+    grid.setMaxCols(2);
+    grid.setMaxRows(3);
+    grid.setText(1, 1, QStringLiteral("first"));
+    grid.printSettings().jobName = QStringLiteral("Worship Schedule");
+    ASSERT_TRUE(grid.printSheet(1));
+    grid.printSettings().jobName = QString();
+    ASSERT_TRUE(grid.printSheet(1));
+    const QStringList pdfs = capture.pdfs();
+    ASSERT_EQ(pdfs.size(), 2);
+    EXPECT_EQ(QFileInfo(pdfs[0]).fileName(), QStringLiteral("0001-Worship Schedule.pdf"));
+    EXPECT_TRUE(QFileInfo(pdfs[1]).fileName().startsWith(QStringLiteral("0002-")));
+}
+
+TEST(PrintPdf, ShowsTextsFooterAndPageCount)
+{
+    PrintCapture capture;
+    fpSpread grid;
+    grid.setMaxCols(4);
+    grid.setMaxRows(80);
+    grid.setText(1, 1, QStringLiteral("Worship Team"));
+    grid.setText(2, 3, QStringLiteral("Rehearsal at seven"));
+    grid.setText(4, 80, QStringLiteral("last row"));
+    grid.setText(9, 9, QStringLiteral("nowhere"));  // outside the sheet: refused
+    PrintSettings& s = grid.printSettings();
+    s.footer = QStringLiteral("/cPage /p Of /pc");
+    s.jobName = QStringLiteral("Worship Schedule");
+    s.colHeaders = false;
+    s.rowHeaders = false;
+    s.marginTop = 1440;
+    s.marginBottom = 1440;
+    ASSERT_TRUE(grid.printSheet(1));
+    ASSERT_EQ(capture.pdfs().size(), 1);
+    const QString pdf = capture.pdfs().first();
+    EXPECT_EQ(pdfPageCount(pdf), 2);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Worship Team")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Rehearsal at seven")));
+    EXPECT_TRUE(text.contains(QStringLiteral("last row")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1 Of 2")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 2 Of 2")));
+}
+
+TEST(PlainPrint, PrintsTheUsedRowsWithoutHeadersAndTheSameTwice)
+{
+    PrintCapture capture;
+    fpSpread set;
+    set.setMaxCols(2);
+    set.setMaxRows(50);
+    set.setText(1, 1, QStringLiteral("Set List For:"));
+    for (int r = 2; r <= 9; ++r)
+        set.setText(2, r, QStringLiteral("Song %1").arg(r));
+    set.setBackColor(2, 3, 2, 3, qRgb(180, 255, 180));
+    set.setText(0, 20, QStringLiteral("row header"));
+    set.setText(2, 0, QStringLiteral("column header"));
+    ASSERT_TRUE(plainGridPrint(set));
+    ASSERT_TRUE(plainGridPrint(set));
+    const PrintSettings& s = set.printSettings();
+    EXPECT_FALSE(s.border);
+    EXPECT_FALSE(s.colHeaders);
+    EXPECT_FALSE(s.gridLines);
+    EXPECT_TRUE(s.color);
+    EXPECT_EQ(s.orientation, 1);
+    EXPECT_EQ(printRange(set.grid().sheetData(1), s), (CellRange{1, 1, 2, 9}));
+
+    const QStringList pdfs = capture.pdfs();
+    ASSERT_EQ(pdfs.size(), 2);
+    const QString first = pdfText(pdfs[0]);
+    EXPECT_TRUE(first.contains(QStringLiteral("Song 9")));
+    EXPECT_FALSE(first.contains(QStringLiteral("column header")));
+    EXPECT_FALSE(first.contains(QStringLiteral("row header")));
+    EXPECT_EQ(pdfText(pdfs[1]), first);
+}
+
+TEST(PlainPrint, PrintsSheetOneWhateverIsAddressed)
+{
+    PrintCapture capture;
+    fpSpread chart;
+    chart.setSheetCount(2);
+    chart.setText(1, 1, QStringLiteral("page one"));
+    chart.setSheet(2);
+    chart.setText(1, 1, QStringLiteral("page two"));
+    ASSERT_TRUE(plainGridPrint(chart));
+    const QString text = capture.allText();
+    EXPECT_TRUE(text.contains(QStringLiteral("page one")));
+    EXPECT_FALSE(text.contains(QStringLiteral("page two")));
+}
+
+// Renders page 1 on an image at one pixel per point.
+QImage renderFirstPage(const Sheet& sheet, const PrintSettings& s, bool overflow)
+{
+    QImage image(612, 792, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const PrintLayout layout = paginate(sheet, s, QSizeF(612, 792));
+    renderPage(painter, sheet, s, overflow, layout, 0, QSizeF(612, 792));
+    return image;
+}
+
+TEST(PrintRenderer, BackColoursOnlyInColour)
+{
+    Sheet sheet(2, 3);
+    sheet.setText(1, 1, QStringLiteral("x"));
+    CellFormat green;
+    green.mask = CellFormat::BackColor;
+    green.backColor = qRgb(180, 255, 180);
+    sheet.applyFormat(2, 2, 2, 2, green);
+    PrintSettings s = bare();
+    // Cell (2, 2): left margin 36 + 45, top margin 36 + 12.75.
+    const QPoint inside(36 + 45 + 20, 36 + 13 + 6);
+    s.color = true;
+    EXPECT_EQ(renderFirstPage(sheet, s, false).pixel(inside), qRgb(180, 255, 180));
+    s.color = false;
+    EXPECT_EQ(renderFirstPage(sheet, s, false).pixel(inside), qRgb(255, 255, 255));
+}
+
+TEST(PrintRenderer, TextRunsOnIntoEmptyNeighboursOnlyWhenAllowed)
+{
+    Sheet sheet(4, 2);
+    sheet.setText(1, 1, QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
+    PrintSettings s = bare();
+    s.border = false;
+    s.gridLines = false;
+    auto inkIn = [](const QImage& img, int x0, int x1) {
+        for (int x = x0; x < x1; ++x)
+            for (int y = 36; y < 36 + 12; ++y)
+                if (qGray(img.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    // Column 2 spans 81..126 on the image.
+    EXPECT_TRUE(inkIn(renderFirstPage(sheet, s, true), 85, 120));
+    EXPECT_FALSE(inkIn(renderFirstPage(sheet, s, false), 85, 120));
+    sheet.setText(2, 1, QStringLiteral("."));
+    EXPECT_FALSE(inkIn(renderFirstPage(sheet, s, true), 95, 120));
+}
+
+}  // namespace
