@@ -12,6 +12,9 @@
 
 #include <functional>
 #include <memory>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -375,6 +378,27 @@ TEST_F(MailSenderTest, StartSend_ReturnsBeforeAnythingIsReported)
     const Outcome rest = runSend(*sender, false);
     expectOneReport(rest);
     EXPECT_FALSE(sender->isSending());
+}
+
+TEST_F(MailSenderTest, SilentServer_FailsOnceTheTimeLimitPasses)
+{
+    // Listens but never answers: the connection opens and no greeting comes.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    sender->setSmtpServer(QStringLiteral("127.0.0.1:%1").arg(ntohs(address.sin_port)));
+    sender->setTimeouts(1, 3);
+
+    const Outcome outcome = runSend(*sender);
+    ::close(listener);
+    expectOneReport(outcome);
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_TRUE(outcome.explanation.contains(QLatin1String("did not answer in time"))) << outcome.explanation.toStdString();
 }
 
 TEST_F(MailSenderTest, Send_ReturnsAfterTheReport)
