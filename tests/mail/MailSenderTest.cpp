@@ -361,6 +361,12 @@ INSTANTIATE_TEST_SUITE_P(
         SendCase{"MissingAttachment",
                  [](MailSender& s, const QTemporaryDir& dir) { s.setAttachments(dir.filePath("gone.pdf")); }, false,
                  "gone.pdf was not found", nothingConnected},
+        SendCase{"LineBreakInPassword",
+                 [](MailSender& s, const QTemporaryDir&) {
+                     s.setPopAuthentication(true);
+                     s.setPassword(SmtpServerFixture::password() + "\r\nDELE 1");
+                 },
+                 false, "password contains a line break", nothingConnected},
         SendCase{"ServerNameWithPath",
                  [](MailSender& s, const QTemporaryDir&) { s.setSmtpServer("127.0.0.1/evil?x"); }, false,
                  "is not a valid server name", nothingConnected}),

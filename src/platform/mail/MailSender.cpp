@@ -421,6 +421,12 @@ bool MailSender::startSend()
                                          "or a host name, \":\" and a port).").arg(pop3Server_));
         if ((smtpAuthentication_ || popAuthentication_) && userName_.isEmpty())
             throw Failure(MailMessage::InvalidMessage, QStringLiteral("Logging in to the mail server needs a user name."));
+        // POP3 sends both as command lines: a line break would start another command.
+        static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n\\x{0}]"));
+        if ((smtpAuthentication_ || popAuthentication_)
+            && (userName_.contains(lineBreak) || password_.contains(lineBreak)))
+            throw Failure(MailMessage::InvalidMessage,
+                          QStringLiteral("The user name or password contains a line break, which the mail server cannot take."));
 
         job.message = message.build();
         job.mailFrom = '<' + senderAddress_.toLatin1() + '>';

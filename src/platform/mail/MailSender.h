@@ -25,8 +25,9 @@
 //
 // The transfer runs on a worker thread; the caller's event loop keeps going.
 // Everything is checked before any connection: a malformed address, a line
-// break in a header value, a missing attachment, a bad server name or a
-// missing user name for authentication gives SendFailed at once.
+// break in a header value, the user name or the password, a missing
+// attachment, a bad server name or a missing user name for a login gives
+// SendFailed at once (through the event loop, like every event).
 //
 // Transport:
 //   - SMTP server "host" or "host:port" (port 25 when none is given);
