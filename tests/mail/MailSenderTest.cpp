@@ -407,6 +407,19 @@ TEST_F(MailSenderTest, SilentServer_FailsOnceTheTimeLimitPasses)
     EXPECT_TRUE(outcome.explanation.contains(QLatin1String("did not answer in time"))) << outcome.explanation.toStdString();
 }
 
+TEST_F(MailSenderTest, CaFileFromTheEnvironment_IsTrusted)
+{
+    servers().trustCertificate();
+    MailSender madeElsewhere;
+    EXPECT_EQ(madeElsewhere.caFile(), servers().caFile());
+    madeElsewhere.setSmtpServer(servers().smtpServer());
+    madeElsewhere.setSenderAddress(QStringLiteral("leader@church.example"));
+    madeElsewhere.setRecipientAddresses(QStringLiteral("ann@team.example"));
+    const Outcome outcome = runSend(madeElsewhere);
+    expectOneReport(outcome);
+    EXPECT_EQ(outcome.successes, 1) << outcome.explanation.toStdString();
+}
+
 TEST_F(MailSenderTest, Send_ReturnsAfterTheReport)
 {
     bool reported = false;

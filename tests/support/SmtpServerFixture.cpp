@@ -35,6 +35,20 @@ SmtpServerFixture::SmtpServerFixture() = default;
 SmtpServerFixture::~SmtpServerFixture()
 {
     stop();
+    if (trusting_) {
+        if (previousCa_.isNull())
+            qunsetenv("QUIREVALE_MAIL_CA");
+        else
+            qputenv("QUIREVALE_MAIL_CA", previousCa_);
+    }
+}
+
+void SmtpServerFixture::trustCertificate()
+{
+    if (!trusting_)
+        previousCa_ = qgetenv("QUIREVALE_MAIL_CA");
+    trusting_ = true;
+    qputenv("QUIREVALE_MAIL_CA", QFile::encodeName(caFile()));
 }
 
 QString SmtpServerFixture::caFile() const

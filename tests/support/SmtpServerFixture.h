@@ -54,6 +54,9 @@ public:
     QString smtpServer() const { return QStringLiteral("127.0.0.1:%1").arg(smtpPort_); }
     QString pop3Server() const { return QStringLiteral("127.0.0.1:%1").arg(pop3Port_); }
     QString caFile() const;    // the certificate the servers present (PEM)
+    // Sets QUIREVALE_MAIL_CA to caFile() for mail components made from now on
+    // (the e-mail window makes its own); the destructor restores the old value.
+    void trustCertificate();
 
     std::vector<ReceivedMail> received() const;   // in order of arrival
     int smtpConnections() const;
@@ -76,4 +79,6 @@ private:
     int smtpPort_ = 0;
     int pop3Port_ = 0;
     QString error_;
+    bool trusting_ = false;
+    QByteArray previousCa_;
 };
