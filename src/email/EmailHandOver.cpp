@@ -27,8 +27,8 @@ frmEmail* handOverToEmail(fpSpread& grid, int col1, int row1, int col2, int row2
 {
     const QString file = HandOverFile::path();
     QString error;
-    if (!grid.exportRangeToHtml(col1, row1, col2, row2, file, false, &error))
-        return refuse(file, QStringLiteral("could not be written.\n\n") + error);
+    if (!grid.exportRangeToHtml(col1, row1, col2, row2, file))
+        return refuse(file, QStringLiteral("could not be written."));
     std::optional<QStringList> lines = HandOverFile::readLines(file, &error);
     if (!lines)
         return refuse(file, QStringLiteral("could not be read.\n\n") + error);

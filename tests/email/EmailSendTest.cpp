@@ -1,5 +1,7 @@
 #include "EmailFixture.h"
 
+#include "email/EmailHandOver.h"
+
 #include "platform/mail/MailSender.h"
 #include "platform/ui/BusyPointer.h"
 #include "support/SmtpServerFixture.h"
@@ -257,6 +259,57 @@ TEST_F(EmailSendTest, Send_ServerBoxShowsTheServerAsTheComponentKeepsIt)
     EXPECT_EQ(window->txtServer->text(), servers().smtpServer());
     closeEmail();
     EXPECT_EQ(openEmail()->txtServer->text(), servers().smtpServer()) << "kept for the next opening";
+}
+
+TEST_F(EmailSendTest, HandedOverSetWithNoteAndAttachment_ArrivesWhole)
+{
+    fpSpread set;
+    set.setMaxCols(2);
+    set.setMaxRows(2);
+    set.setText(1, 1, "03/01/26");
+    set.setText(2, 1, "Amazing Grace");
+    set.setText(2, 2, "It Is Well");
+    frmEmail* window = handOverToEmail(set, 1, 1, 2, 2);
+    ASSERT_NE(window, nullptr);
+    window->txtServer->setText(servers().smtpServer());
+    window->txtFrom->setText(sender);
+
+    window->cmdAddNote_Click();
+    window->txtNote->setPlainText("Wrong note");
+    window->cmdAttachNote_Click();
+    window->cmdAddNote_Click();
+    window->cmdClearNote_Click();
+    window->cmdAddNote_Click();
+    window->txtNote->setPlainText("Rehearsal at 7\nBring capos");
+    window->cmdAttachNote_Click();
+
+    QByteArray chart;
+    for (int i = 0; i < 70000; ++i)
+        chart.append(char(i * 7 % 256));
+    {
+        QFile file(path("sheetmusic/Amazing Grace.pdf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(chart);
+    }
+    dialog.choose(path("sheetmusic/Amazing Grace.pdf"));
+    window->cmdBrowse_Click();
+    choose(window, {"Ann Lee", "Cy Moss"});
+    const QString shown = window->txtMsg->toPlainText();
+    msgBox.expect("Send Successful!", vbOK, "Success");
+    sendAndWait(window);
+
+    const QJsonObject message = onlyMessage();
+    EXPECT_EQ(bodyOf(message), QString(shown).replace("\r\n", "\n").trimmed());
+    EXPECT_TRUE(bodyOf(message).contains("Rehearsal at 7<BR>"));
+    EXPECT_FALSE(bodyOf(message).contains("Wrong note"));
+    EXPECT_TRUE(bodyOf(message).contains("It Is Well"));
+    const QJsonArray attachments = message["attachments"].toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments.at(0)["filename"].toString(), "Amazing Grace.pdf");
+    EXPECT_EQ(QByteArray::fromBase64(attachments.at(0)["data"].toString().toLatin1()), chart);
+    EXPECT_TRUE(message["defects"].toArray().isEmpty());
+    EXPECT_EQ(window->txtMsg->toPlainText(), shown) << "a handed-over body stays as it was";
+    EXPECT_TRUE(window->txtMsg->isReadOnly());
 }
 
 // ---------------------------------------------------------------- failures
