@@ -291,3 +291,24 @@ TEST_F(EmailWindowTest, StoredPassword_KeptInClearIsUsedAndStoredProtectedAtOnce
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EmailWindowTest, RememberPassword_WithoutAKeyIsRefusedWithAMessage)
+{
+    // The key folder would have to lie under a plain file.
+    QFile blocker(path("not a folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    useKeyFolder(path("not a folder/keys"));
+    frmEmail* window = openEmail();
+    window->showChild();
+    window->txtPassword->setText("secret");
+    msgBox.expect("The password could not be remembered.");
+    QTest::mouseClick(window->chkPassword, Qt::LeftButton);
+    EXPECT_FALSE(window->chkPassword->isChecked());
+    EXPECT_EQ(pref("EmailPassRemember"), "false");
+    EXPECT_EQ(pref("EmailPassword"), "");
+}
+
+}  // namespace
