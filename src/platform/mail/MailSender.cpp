@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -444,7 +445,11 @@ bool MailSender::startSend()
     job.transferTimeout = transferTimeout_;
 
     abandon_ = std::make_shared<std::atomic_bool>(false);
-    worker_ = std::thread(runJob, std::move(job), std::move(reporter), abandon_);
+    try {
+        worker_ = std::thread(runJob, std::move(job), reporter, abandon_);
+    } catch (const std::system_error& error) {
+        reporter.finish(false, QStringLiteral("The mail could not be sent: %1").arg(QString::fromLocal8Bit(error.what())));
+    }
     return true;
 }
 
