@@ -14,6 +14,7 @@
 #include "shell/frmMDI.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +120,10 @@ frmEmail::frmEmail()
 {
     setWindowTitle(QStringLiteral("e-Mail Package"));
     setFixedSize(Twips::toPixels(6615), Twips::toPixels(8700));
+    // The twip layout was drawn for a small 8-point face.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
 
     Label1 = label(this, QStringLiteral("Label1"), QStringLiteral("Username:"));
     at(Label1, 1320, 315, 1000, 255);
@@ -131,7 +136,7 @@ frmEmail::frmEmail()
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     at(txtPassword, 2325, 660, 1830, 285);
     chkPassword = checkBox(this, QStringLiteral("chkPassword"), QStringLiteral("Remember Password"));
-    at(chkPassword, 4395, 720, 1905, 255);
+    at(chkPassword, 4395, 720, 2205, 255);
     cmdConfig = flatButton(this, QStringLiteral("cmdConfig"), QStringLiteral("Config"));
     at(cmdConfig, 5655, 0, 840, 300);
 
@@ -188,29 +193,32 @@ frmEmail::frmEmail()
                    QStringLiteral("Enter information below to configure your connection.  See Help for more "
                                   "information."));
     Label4->setWordWrap(true);
-    at(Label4, 60, 60, 3200, 420);
+    QFont smaller = Label4->font();
+    smaller.setPointSizeF(7);
+    Label4->setFont(smaller);
+    at(Label4, 60, 30, 3240, 480);
     lblServer = label(frmConfig, QStringLiteral("lblServer"), QStringLiteral("SMTP Server"));
-    at(lblServer, 60, 555, 1100, 255);
+    at(lblServer, 45, 555, 1110, 255);
     txtServer = textBox(frmConfig, QStringLiteral("txtServer"));
     at(txtServer, 1170, 525, 2445, 285);
     lblPopServer = label(frmConfig, QStringLiteral("lblPopServer"), QStringLiteral("POP3 Server"));
-    at(lblPopServer, 60, 855, 1100, 255);
+    at(lblPopServer, 45, 855, 1110, 255);
     txtPopServer = textBox(frmConfig, QStringLiteral("txtPopServer"));
     at(txtPopServer, 1170, 825, 2445, 285);
     lblFromName = label(frmConfig, QStringLiteral("lblFromName"), QStringLiteral("Sender Name"));
-    at(lblFromName, 60, 1155, 1100, 255);
+    at(lblFromName, 45, 1155, 1110, 255);
     txtFromName = textBox(frmConfig, QStringLiteral("txtFromName"));
     at(txtFromName, 1170, 1125, 2445, 285);
     lblFrom = label(frmConfig, QStringLiteral("lblFrom"), QStringLiteral("Sender Email"));
-    at(lblFrom, 60, 1455, 1100, 255);
+    at(lblFrom, 45, 1455, 1110, 255);
     txtFrom = textBox(frmConfig, QStringLiteral("txtFrom"));
     at(txtFrom, 1170, 1425, 2445, 285);
     optAuthentication = checkBox(frmConfig, QStringLiteral("optAuthentication"),
                                  QStringLiteral("Use SMTP Authentication"));
-    at(optAuthentication, 780, 1755, 2700, 255);
+    at(optAuthentication, 780, 1770, 2700, 255);
     optPOPauthentication = checkBox(frmConfig, QStringLiteral("optPOPauthentication"),
                                     QStringLiteral("Use POP Authentication"));
-    at(optPOPauthentication, 780, 2025, 2700, 255);
+    at(optPOPauthentication, 780, 2040, 2700, 255);
     cmdCloseConfig = closeButton(frmConfig, QStringLiteral("cmdCloseConfig"));
     at(cmdCloseConfig, 3330, 0, 345, 345);
     frmConfig->hide();
