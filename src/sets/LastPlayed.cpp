@@ -35,8 +35,10 @@ QHash<qint64, QDate> latestBySong(db::Recordset rs)
 
 QHash<qint64, QDate> forCategories(const db::Connection& connection, const QString& c1, const QString& c2)
 {
+    // CROSS JOIN keeps songs as the outer loop: the category's songs first, then
+    // their plays through the songID index, rather than a scan of every play.
     return latestBySong(connection.query(
-        QStringLiteral("SELECT p.songID, p.played_date FROM played_on p JOIN songs s ON s.ID = p.songID "
+        QStringLiteral("SELECT p.songID, p.played_date FROM songs s CROSS JOIN played_on p ON p.songID = s.ID "
                        "WHERE ? IN (s.cat1, s.cat2, s.cat3, s.cat4, s.cat5) "
                        "AND (? = '' OR ? IN (s.cat1, s.cat2, s.cat3, s.cat4, s.cat5))"),
         {c1, c2, c2}));

@@ -1,0 +1,46 @@
+#include "sets/SetSheet.h"
+
+#include "platform/grid/fpSpread.h"
+
+#include <QFileInfo>
+
+namespace SetSheet {
+
+void makeDateCell(fpSpread& sheet)
+{
+    sheet.setCellTypeDate(kDateCol, kDateRow, kDateCol, kDateRow, grid::DateYear::TwoDigit, QDate(1990, 1, 1),
+                          QDate(2100, 12, 31));
+}
+
+QStringList titles(const fpSpread& sheet)
+{
+    QStringList result;
+    const int last = std::min(kLastRecordedRow, sheet.maxRows());
+    for (int row = kFirstTitleRow; row <= last; ++row) {
+        const QString title = sheet.text(kTitleCol, row);
+        if (!title.isEmpty())
+            result << title;
+    }
+    return result;
+}
+
+QString proposedFileName(const QString& dateText)
+{
+    QString joined;
+    if (dateText.size() == 8)
+        joined = dateText.mid(0, 2) + '_' + dateText.mid(3, 2) + '_' + dateText.mid(6, 2);
+    else if (dateText.size() == 7)
+        joined = dateText.mid(0, 1) + '_' + dateText.mid(2, 2) + '_' + dateText.mid(5, 2);
+    else
+        return QString();
+    return QStringLiteral("Set For ") + joined;
+}
+
+QString withExtension(const QString& path, const QString& extension)
+{
+    if (QFileInfo(path).suffix().isEmpty())
+        return path + '.' + extension;
+    return path;
+}
+
+}  // namespace SetSheet

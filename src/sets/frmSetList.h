@@ -1,0 +1,106 @@
+#pragma once
+
+#include "common/HeaderSort.h"
+#include "shell/ChildWindow.h"
+
+#include <QString>
+#include <array>
+
+class fpSpread;
+class PictureBox;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+// "Pick Set": the song chooser on the left (categories, playlist, search, the
+// song list with last-played dates) and the set sheet on the right. A song
+// clicked in the list waits in pickedSongRow until a click on the sheet
+// places it in that row.
+class frmSetList : public ChildWindow {
+    Q_OBJECT
+public:
+    frmSetList();
+    void Form_Load() override;
+
+    // Song chooser
+    QLabel* Label1;
+    QComboBox* cmbCat1;
+    QLabel* Label2;
+    QComboBox* cmbCat2;
+    PictureBox* Command8;  // "Clear"
+    std::array<QRadioButton*, 2> optPlayList;
+    QLineEdit* txtSearch;
+    QPushButton* cmdSearchTitle;
+    fpSpread* fpSongList1;
+    HeaderSort songListSort;
+    QMenu* mnuPlaylistPast;
+    QAction* mnuPastPlaylist;
+    QMenu* mnuPlaylistCurrent;
+    QAction* mnuCurrentPlaylist;
+
+    // Set sheet
+    QLabel* lblSpecialMusic;
+    fpSpread* fpSet;
+    QMenu* mnuDel;
+    QAction* mnuDeleteFPSet;
+    QAction* mnuAddRow;
+    QAction* mnuDeleteRow;
+    QPushButton* Command6;  // "Set Design"
+    QMenu* mnuSetD;
+    QAction* mnuSaveDesign;
+    QAction* mnuLoadDesign;
+    QAction* mnuClearDesign;
+    QAction* mnuSetDefault;
+    QPushButton* Command13;  // "Load Set"
+    QPushButton* Command9;   // "Clear Set"
+    QPushButton* cmdSaveSetList;
+
+public Q_SLOTS:
+    void cmbCat1_Click();
+    void cmbCat2_Click();
+    void optPlayList_Click(int index);
+    void Command8_Click();
+    void cmdSearchTitle_Click();
+    void txtSearch_KeyDown(int keyCode, int shift);
+    void fpSongList1_Click(int col, int row);
+    void fpSongList1_RightClick(int clickType, int col, int row, int mouseX, int mouseY);
+    void mnuPastPlaylist_Click();
+    void mnuCurrentPlaylist_Click();
+
+    void fpSet_Click(int col, int row);
+    void fpSet_Change(int col, int row);
+    void fpSet_RightClick(int clickType, int col, int row, int mouseX, int mouseY);
+    void mnuDeleteFPSet_Click();
+    void mnuAddRow_Click();
+    void mnuDeleteRow_Click();
+    void Command6_Click();
+    void mnuSaveDesign_Click();
+    void mnuLoadDesign_Click();
+    void mnuClearDesign_Click();
+    void mnuSetDefault_Click();
+    void Command13_Click();
+    void Command9_Click();
+    void cmdSaveSetList_Click();
+
+private:
+    void loadCategories(const QString& mode);
+    void fillSongList();
+    void searchTitle();
+    void clearGridFocus();
+    void showPlayDates(qint64 songId);
+    void moveToPlaylist(const QString& playlist);
+
+    void designSheet();
+    void afterSetLoad();
+    QString defaultDesign() const;
+    // Replaces the sheet by the file; a file that does not load leaves the
+    // sheet as it was and says so.
+    bool loadSheet(const QString& path);
+    // Writes the sheet; a failure is reported and leaves no file.
+    bool saveSheet(const QString& path);
+    bool chooseFile(const QString& filter, const QString& folder, bool save);
+};

@@ -1,0 +1,673 @@
+#include "common/SharedRows.h"
+#include "platform/grid/fpSpread.h"
+#include "platform/ui/PictureBox.h"
+#include "sets/SetSheet.h"
+#include "sets/frmSetList.h"
+#include "shell/Module1.h"
+#include "shell/WindowRegistry.h"
+#include "support/ProgramFolderFixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+const QRgb green = SetSheet::sheetMusicFlagColor;
+const QRgb white = SetSheet::white;
+
+struct Song {
+    QString title;
+    QString cats = "Worship";  // "|"-separated, up to five
+    QString playlist = "Current";
+    QString chart;
+    QString sound;
+    QString artist;
+};
+
+class SetListTest : public ProgramFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderFixture::SetUp();
+        exec("INSERT INTO categories (name) VALUES ('Worship'), ('Praise'), ('It''s Christmas')");
+    }
+
+    qint64 addSong(const Song& s)
+    {
+        QStringList cats = s.cats.split('|');
+        while (cats.size() < 5)
+            cats << "";
+        exec("INSERT INTO songs (title, artist, cat1, cat2, cat3, cat4, cat5, playlist, fileLoco, soundFile) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {s.title, s.artist, cats[0], cats[1], cats[2], cats[3], cats[4], s.playlist, s.chart, s.sound});
+        return scalar("SELECT MAX(ID) FROM songs").toLongLong();
+    }
+    void addPlays(qint64 id, const QStringList& dates)
+    {
+        for (const QString& d : dates)
+            exec("INSERT INTO played_on (title, played_date, songID) VALUES ('x', ?, ?)", {d, id});
+    }
+
+    frmSetList* open()
+    {
+        frmSetList* w = WindowRegistry::instance().open<frmSetList>();
+        w->place();
+        w->showChild();
+        return w;
+    }
+
+    static void choose(QComboBox* box, const QString& text)
+    {
+        box->setCurrentIndex(box->findText(text));
+        if (box->currentIndex() < 0)
+            box->setEditText(text);
+    }
+    void fill(frmSetList* w, const QString& c1, const QString& c2 = "")
+    {
+        choose(w->cmbCat2, c2);
+        choose(w->cmbCat1, c1);
+        w->cmbCat1_Click();
+    }
+
+    // Column `col` of every song-list row.
+    static QStringList listColumn(frmSetList* w, int col)
+    {
+        QStringList texts;
+        for (int r = 1; r <= w->fpSongList1->maxRows(); ++r)
+            texts << w->fpSongList1->text(col, r);
+        return texts;
+    }
+    static int listRowOf(frmSetList* w, const QString& title)
+    {
+        return w->fpSongList1->findInColumn(2, title);
+    }
+
+    // Picks the listed song and clicks it into a sheet row.
+    void place(frmSetList* w, const QString& title, int sheetRow)
+    {
+        const int row = listRowOf(w, title);
+        ASSERT_GT(row, 0) << title.toStdString();
+        w->fpSongList1_Click(2, row);
+        w->fpSet_Click(2, sheetRow);
+    }
+};
+
+// ---- Song chooser
+
+TEST_F(SetListTest, OpensWithEmptyListAndCategoriesInTableOrder)
+{
+    frmSetList* w = open();
+    EXPECT_EQ(w->windowTitle(), "Pick Set");
+    EXPECT_EQ(w->fpSongList1->maxRows(), 0);
+    ASSERT_EQ(w->cmbCat1->count(), 4);
+    EXPECT_EQ(w->cmbCat1->itemText(0), "Hymns");
+    EXPECT_EQ(w->cmbCat2->itemText(3), "It's Christmas");
+    EXPECT_TRUE(w->cmbCat1->currentText().isEmpty());
+    EXPECT_TRUE(w->fpSongList1->colHidden(1));
+    EXPECT_TRUE(w->optPlayList[0]->isChecked());
+}
+
+TEST_F(SetListTest, FillAppliesCategoriesPlaylistAndHymnsRule)
+{
+    addSong({"Zeal", "Worship", "Current", "", "/music/zeal.mp3"});
+    addSong({"Abide With Me", "Worship|Hymns", "Current", "", "/music/abide.mp3"});
+    addSong({"Old One", "Praise|Worship"});
+    addSong({"Gone By", "Worship", "Past"});
+    addSong({"Silent Night", "It's Christmas|Hymns"});
+    frmSetList* w = open();
+
+    fill(w, "Worship");
+    EXPECT_EQ(listColumn(w, 2), QStringList({"Old One", "Zeal"}));
+    EXPECT_EQ(w->fpSongList1->cellType(6, listRowOf(w, "Zeal")), grid::CellType::Picture);
+    EXPECT_NE(w->fpSongList1->cellType(6, listRowOf(w, "Old One")), grid::CellType::Picture);
+
+    fill(w, "Worship", "Worship");
+    EXPECT_EQ(listColumn(w, 2), QStringList({"Old One", "Zeal"})) << "box 2 equal to box 1";
+
+    fill(w, "Worship", "Praise");
+    EXPECT_EQ(listColumn(w, 2), QStringList({"Old One"}));
+
+    fill(w, "Hymns");
+    EXPECT_EQ(listColumn(w, 2), QStringList({"Abide With Me", "Silent Night"}));
+    EXPECT_NE(w->fpSongList1->cellType(6, 1), grid::CellType::Picture) << "hymns never carry the icon";
+
+    fill(w, "Worship", "Hymns");
+    EXPECT_EQ(listColumn(w, 2), QStringList({"Abide With Me"}));
+
+    fill(w, "It's Christmas", "Hymns");
+    EXPECT_EQ(listColumn(w, 2), QStringList({"Silent Night"})) << "apostrophe in a category";
+
+    w->optPlayList[1]->setChecked(true);  // the option's click refills
+    EXPECT_EQ(listColumn(w, 2), QStringList());
+    fill(w, "Worship");
+    EXPECT_EQ(listColumn(w, 2), QStringList({"Gone By"}));
+}
+
+TEST_F(SetListTest, EmptyFirstCategoryAsksForOneAndKeepsTheList)
+{
+    addSong({"Zeal"});
+    frmSetList* w = open();
+    fill(w, "Worship");
+
+    msgBox.expect("The first category box must be selected.");
+    w->cmbCat1->setEditText("");
+    w->cmbCat2_Click();
+    EXPECT_EQ(listColumn(w, 2), QStringList({"Zeal"}));
+
+    msgBox.expect("The first category box must be selected.");
+    w->optPlayList[1]->setChecked(true);
+    EXPECT_EQ(listColumn(w, 2), QStringList({"Zeal"}));
+}
+
+TEST_F(SetListTest, LastPlayedIsTheLatestDateInFillAndSearchAlike)
+{
+    const qint64 a = addSong({"Alpha Grace"});
+    const qint64 b = addSong({"Beta Grace"});
+    addSong({"Gamma Grace"});
+    addPlays(a, {"12/28/05", "01/04/06"});
+    addPlays(b, {"03/01/05", "11/01/05"});
+    frmSetList* w = open();
+
+    fill(w, "Worship");
+    EXPECT_EQ(listColumn(w, 5), QStringList({"01/04/06", "11/01/05", ""}));
+
+    w->txtSearch->setText("grace");
+    w->cmdSearchTitle_Click();
+    EXPECT_EQ(listColumn(w, 5), QStringList({"01/04/06", "11/01/05", ""}));
+}
+
+TEST_F(SetListTest, SearchFindsTitlesInAnyCaseFromEveryPlaylist)
+{
+    addSong({"Amazing Grace", "Hymns", "Past", "", "/x.mp3"});
+    addSong({"Zeal"});
+    addSong({"GRACE ALONE"});
+    addSong({"Élévation"});
+    frmSetList* w = open();
+
+    w->txtSearch->setText("grace");
+    w->txtSearch_KeyDown(13, 0);
+    EXPECT_EQ(listColumn(w, 2), QStringList({"Amazing Grace", "GRACE ALONE"})) << "table order";
+    EXPECT_NE(w->fpSongList1->cellType(6, 1), grid::CellType::Picture);
+
+    w->txtSearch->setText("élé");
+    w->cmdSearchTitle_Click();
+    EXPECT_EQ(listColumn(w, 2), QStringList({"Élévation"}));
+
+    w->fpSongList1_Click(2, 1);
+    w->txtSearch->setText("nothing like it");
+    w->cmdSearchTitle_Click();
+    EXPECT_EQ(listColumn(w, 2), QStringList({"Élévation"}));
+    EXPECT_EQ(pickedSongRow, 1) << "a search without a hit leaves the pick";
+
+    w->txtSearch->setText("");
+    w->txtSearch_KeyDown(13, 0);
+    EXPECT_EQ(listColumn(w, 2), QStringList({"Élévation"}));
+}
+
+TEST_F(SetListTest, HeaderClicksSortAndAlternateAcrossColumns)
+{
+    const qint64 a = addSong({"Alpha", "Worship", "Current", "", "", "Zed"});
+    const qint64 b = addSong({"Beta", "Worship", "Current", "", "", "Amy"});
+    addSong({"Gamma", "Worship", "Current", "", "", "Moe"});
+    addPlays(a, {"01/04/06"});
+    addPlays(b, {"12/28/05"});
+    frmSetList* w = open();
+    fill(w, "Worship");
+    pickedSongRow = 2;
+
+    w->fpSongList1_Click(5, 0);
+    EXPECT_EQ(listColumn(w, 2), QStringList({"Gamma", "Beta", "Alpha"})) << "dates as dates, empty lowest";
+    w->fpSongList1_Click(3, 0);
+    EXPECT_EQ(listColumn(w, 3), QStringList({"Zed", "Moe", "Amy"})) << "the next click sorts descending";
+    EXPECT_EQ(listColumn(w, 1).size(), 3);
+    EXPECT_EQ(w->fpSongList1->text(2, 1), "Alpha") << "whole rows move, hidden ID included";
+    EXPECT_EQ(w->fpSongList1->text(1, 1).toLongLong(), a);
+    EXPECT_EQ(pickedSongRow, 2) << "a header click picks nothing";
+}
+
+TEST_F(SetListTest, LastPlayedClickShowsPlayDatesNewestFirstAndPicks)
+{
+    const qint64 a = addSong({"Alpha"});
+    addSong({"Beta"});
+    addPlays(a, {"03/01/05", "01/04/06", "11/01/05", "11/01/05"});
+    frmSetList* w = open();
+    fill(w, "Worship");
+
+    msgBox.expect("01/04/2006\r11/01/2005\r03/01/2005\r", vbOK, "Played Date History");
+    w->fpSongList1_Click(5, 1);
+    EXPECT_EQ(pickedSongRow, 1);
+
+    w->fpSongList1_Click(5, 2);  // never played: no box
+    EXPECT_EQ(pickedSongRow, 2);
+}
+
+TEST_F(SetListTest, PlaylistMoveTakesTheSongToTheOtherList)
+{
+    addSong({"Alpha"});
+    addSong({"Beta"});
+    frmSetList* w = open();
+    fill(w, "Worship");
+
+    w->fpSongList1_RightClick(1, 2, 1, 0, 0);
+    EXPECT_EQ(w->fpSongList1->activeRow(), 1);
+    w->mnuPastPlaylist->trigger();
+    EXPECT_EQ(listColumn(w, 2), QStringList({"Beta"}));
+    EXPECT_EQ(scalar("SELECT playlist FROM songs WHERE title = 'Alpha'"), "Past");
+
+    w->optPlayList[1]->setChecked(true);
+    EXPECT_EQ(listColumn(w, 2), QStringList({"Alpha"}));
+    w->fpSongList1_RightClick(1, 3, 1, 0, 0);
+    w->mnuCurrentPlaylist_Click();
+    EXPECT_EQ(scalar("SELECT playlist FROM songs WHERE title = 'Alpha'"), "Current");
+}
+
+TEST_F(SetListTest, ClicksOnAnEmptyListDoNothing)
+{
+    frmSetList* w = open();
+    w->fpSongList1_Click(2, 1);
+    w->fpSongList1_Click(5, 3);
+    w->fpSongList1_Click(2, 0);
+    w->fpSongList1_RightClick(1, 2, 1, 0, 0);
+    w->mnuPastPlaylist_Click();
+    EXPECT_EQ(pickedSongRow, 0);
+    w->fpSet_Click(2, 4);
+    EXPECT_EQ(targetSetRow, 4);
+    EXPECT_TRUE(w->fpSet->text(2, 4).isEmpty());
+}
+
+TEST_F(SetListTest, ClearLabelEmptiesBoxTwoOnly)
+{
+    addSong({"Alpha", "Worship|Praise"});
+    frmSetList* w = open();
+    fill(w, "Worship", "Praise");
+    w->Command8_Click();
+    EXPECT_TRUE(w->cmbCat2->currentText().isEmpty());
+    EXPECT_EQ(listColumn(w, 2), QStringList({"Alpha"}));
+}
+
+// ---- Set sheet
+
+TEST_F(SetListTest, SheetOpensWithItsDesignedLayout)
+{
+    frmSetList* w = open();
+    EXPECT_EQ(w->fpSet->maxCols(), 2);
+    EXPECT_EQ(w->fpSet->maxRows(), 25);
+    EXPECT_EQ(w->fpSet->text(1, 1), "Set List For:");
+    EXPECT_EQ(w->fpSet->cellType(2, 1), grid::CellType::Date);
+    EXPECT_EQ(w->fpSet->activeRow(), 0);
+    EXPECT_EQ(pickedSongRow, 0);
+    EXPECT_EQ(targetSetRow, 0);
+}
+
+TEST_F(SetListTest, ClickToPlaceFlagsChartsAndPlacesOnce)
+{
+    addSong({"With Chart", "Worship", "Current", "/charts/a.qvs"});
+    addSong({"No Chart"});
+    frmSetList* w = open();
+    fill(w, "Worship");
+
+    place(w, "With Chart", 5);
+    EXPECT_EQ(w->fpSet->text(2, 5), "With Chart");
+    EXPECT_EQ(w->fpSet->backColor(2, 5), green);
+    EXPECT_EQ(pickedSongRow, 0);
+
+    w->fpSet_Click(2, 6);
+    EXPECT_EQ(targetSetRow, 6);
+    EXPECT_TRUE(w->fpSet->text(2, 6).isEmpty()) << "each pick places once";
+
+    w->fpSongList1_Click(2, listRowOf(w, "No Chart"));
+    w->fpSet_Click(1, 5);  // a click in column 1 places into column 2
+    EXPECT_EQ(w->fpSet->text(2, 5), "No Chart");
+    EXPECT_EQ(w->fpSet->backColor(2, 5), white);
+}
+
+TEST_F(SetListTest, PickWaitsWhenItsRowIsGoneOrTheRowIsTheDateRow)
+{
+    addSong({"Alpha"});
+    addSong({"Beta"});
+    addSong({"Gamma", "Praise"});
+    frmSetList* w = open();
+    fill(w, "Worship");
+
+    w->fpSongList1_Click(2, 2);
+    w->fpSet_Click(2, 1);
+    w->fpSet_Click(2, 0);
+    EXPECT_TRUE(w->fpSet->text(2, 1).isEmpty()) << "no title in the date cell";
+    EXPECT_EQ(pickedSongRow, 2) << "the pick still waits";
+
+    fill(w, "Praise");  // one row now: the picked row is gone
+    w->fpSet_Click(2, 3);
+    EXPECT_TRUE(w->fpSet->text(2, 3).isEmpty());
+    EXPECT_EQ(pickedSongRow, 2);
+
+    fill(w, "Worship");  // a refill: whatever song now stands in the row is placed
+    w->fpSet_Click(2, 3);
+    EXPECT_EQ(w->fpSet->text(2, 3), "Beta");
+}
+
+TEST_F(SetListTest, DateChangeShowsSpecialMusic)
+{
+    exec("INSERT INTO special_music (song_name, play_date) VALUES ('Alpha', '03/08/26'), ('Solo: Beta', '03/08/26')");
+    frmSetList* w = open();
+
+    w->fpSet->setText(2, 1, "03/08/26");
+    msgBox.expect("Special Music Scheduled For This Date\r Alpha Solo: Beta", vbOK);
+    w->fpSet_Change(2, 1);
+    EXPECT_EQ(w->lblSpecialMusic->text(), "Special Music:  Beta");
+
+    w->fpSet->setText(2, 1, "03/15/26");
+    w->fpSet_Change(2, 1);
+    EXPECT_EQ(w->lblSpecialMusic->text(), "");
+
+    w->fpSet_Change(2, 5);  // other cells do nothing
+}
+
+TEST_F(SetListTest, DeleteTextWhitensAndEmpties)
+{
+    addSong({"With Chart", "Worship", "Current", "/charts/a.qvs"});
+    frmSetList* w = open();
+    fill(w, "Worship");
+    place(w, "With Chart", 3);
+
+    w->fpSet_RightClick(1, 2, 3, 0, 0);
+    w->mnuDeleteFPSet->trigger();
+    EXPECT_TRUE(w->fpSet->text(2, 3).isEmpty());
+    EXPECT_EQ(w->fpSet->backColor(2, 3), white);
+}
+
+TEST_F(SetListTest, AddAndDeleteRowKeepTheDateRowFirst)
+{
+    frmSetList* w = open();
+    w->fpSet->setText(2, 1, "03/08/26");
+    for (int r = 2; r <= 25; ++r)
+        w->fpSet->setText(2, r, QString("Song %1").arg(r));
+
+    w->fpSet_RightClick(1, 1, 1, 0, 0);
+    msgBox.expect("above the date row");
+    w->mnuAddRow_Click();
+    msgBox.expect("date row cannot be deleted");
+    w->mnuDeleteRow_Click();
+    EXPECT_EQ(w->fpSet->text(2, 1), "03/08/26");
+    EXPECT_EQ(w->fpSet->text(1, 1), "Set List For:");
+
+    w->fpSet_RightClick(1, 2, 5, 0, 0);
+    w->mnuAddRow_Click();
+    EXPECT_EQ(w->fpSet->maxRows(), 26);
+    EXPECT_TRUE(w->fpSet->text(2, 5).isEmpty());
+    EXPECT_EQ(w->fpSet->text(2, 6), "Song 5");
+    EXPECT_EQ(w->fpSet->text(2, 26), "Song 25") << "no row falls off the end";
+
+    w->fpSet_RightClick(1, 2, 5, 0, 0);
+    w->mnuDeleteRow_Click();
+    EXPECT_EQ(w->fpSet->text(2, 5), "Song 5");
+    EXPECT_EQ(w->fpSet->text(2, 25), "Song 25");
+}
+
+// ---- Set designs, loading and clearing
+
+class SetFilesTest : public SetListTest {
+protected:
+    QString designs(const QString& name) { return path("set designs/" + name); }
+    QString sets(const QString& name) { return path("saved sets/" + name); }
+
+    void writeDesign(frmSetList* w, const QString& file)
+    {
+        w->fpSet->setText(1, 2, "Opening");
+        w->fpSet->setText(1, 3, "Offertory");
+        dialog.choose(file);
+        w->mnuSaveDesign_Click();
+        ASSERT_TRUE(QFile::exists(SetSheet::withExtension(file, "sdl")));
+    }
+};
+
+TEST_F(SetFilesTest, DesignSavesLoadsAndClears)
+{
+    frmSetList* w = open();
+    w->fpSet->setText(2, 1, "03/08/26");
+    writeDesign(w, designs("Sunday"));  // no extension typed: .sdl is added
+    EXPECT_EQ(dialog.shown().back().filter, "SDL Files|*.sdl");
+    EXPECT_EQ(QDir::cleanPath(dialog.shown().back().initDir), QDir::cleanPath(path("set designs")));
+    ASSERT_TRUE(QFile::exists(designs("Sunday.sdl")));
+
+    w->mnuClearDesign_Click();
+    EXPECT_TRUE(w->fpSet->text(1, 2).isEmpty());
+    EXPECT_EQ(w->fpSet->text(1, 1), "Set List For:");
+    EXPECT_EQ(w->fpSet->text(2, 1), "03/08/26");
+
+    dialog.choose(designs("Sunday.sdl"));
+    w->mnuLoadDesign_Click();
+    EXPECT_EQ(w->fpSet->text(1, 3), "Offertory");
+}
+
+TEST_F(SetFilesTest, DefaultDesignIsStoredAndUsedByOpeningAndClearSet)
+{
+    const QString file = designs("It's Ours.sdl");
+    {
+        frmSetList* w = open();
+        w->fpSet->setBackColor(1, 2, 1, 2, qRgb(200, 0, 0));
+        writeDesign(w, file);
+        dialog.choose(file);
+        w->mnuSetDefault_Click();
+        EXPECT_EQ(scalar("SELECT var_value FROM prefs WHERE var_name = 'DefaultSetList'"), file);
+        w->closeChild();
+        settle();
+    }
+    frmSetList* w = open();
+    EXPECT_EQ(w->fpSet->text(1, 2), "Opening");
+
+    w->fpSet->setText(2, 1, "03/08/26");
+    w->fpSet->setText(2, 40 > w->fpSet->maxRows() ? 2 : 40, "Title");
+    w->Command9_Click();
+    EXPECT_EQ(w->fpSet->text(1, 3), "Offertory");
+    EXPECT_TRUE(w->fpSet->text(2, 1).isEmpty());
+    EXPECT_TRUE(w->fpSet->text(2, 2).isEmpty());
+    EXPECT_EQ(w->fpSet->backColor(1, 2), white) << "column 1 white after Clear Set";
+}
+
+TEST_F(SetFilesTest, ClearSetWithoutDefaultLeavesFiftyEmptyRows)
+{
+    frmSetList* w = open();
+    w->fpSet->setText(2, 1, "03/08/26");
+    w->fpSet->setText(2, 4, "Title");
+    w->Command9_Click();
+    EXPECT_EQ(w->fpSet->maxRows(), 50);
+    EXPECT_TRUE(w->fpSet->text(1, 1).isEmpty());
+    EXPECT_TRUE(w->fpSet->text(2, 1).isEmpty());
+    EXPECT_TRUE(w->fpSet->text(2, 4).isEmpty());
+    EXPECT_EQ(w->fpSet->cellType(2, 1), grid::CellType::Date);
+}
+
+TEST_F(SetFilesTest, DamagedOrMissingFilesLeaveTheSheetAndSaySo)
+{
+    QFile bad(designs("bad.sdl"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{\"format\":\"quirevale-grid\",\"version\":1,\"sheets\":[{\"rows\":");
+    bad.close();
+    QFile foreign(sets("foreign.set"));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("FPSpread binary junk \x01\x02\x03");
+    foreign.close();
+
+    frmSetList* w = open();
+    w->fpSet->setText(2, 1, "03/08/26");
+    w->fpSet->setText(2, 2, "Kept");
+
+    for (const QString& file : {designs("bad.sdl"), sets("foreign.set"), sets("missing.set")}) {
+        dialog.choose(file);
+        msgBox.expect("could not be loaded");
+        if (file.endsWith(".sdl"))
+            w->mnuLoadDesign_Click();
+        else
+            w->Command13_Click();
+    }
+    dialog.choose(designs("bad.sdl"));
+    msgBox.expect("could not be loaded");
+    w->mnuSetDefault_Click();
+
+    EXPECT_EQ(w->fpSet->text(2, 2), "Kept");
+    EXPECT_EQ(w->fpSet->text(2, 1), "03/08/26");
+    EXPECT_EQ(scalar("SELECT var_value FROM prefs WHERE var_name = 'DefaultSetList'"), "")
+        << "a design that does not load is not made the default";
+}
+
+TEST_F(SetFilesTest, MissingDefaultDesignIsReportedAtOpening)
+{
+    exec("UPDATE prefs SET var_value = ? WHERE var_name = 'DefaultSetList'", {designs("gone.sdl")});
+    msgBox.expect("could not be loaded");
+    frmSetList* w = open();
+    EXPECT_EQ(w->fpSet->text(1, 1), "Set List For:");
+    EXPECT_EQ(w->fpSet->maxRows(), 25);
+}
+
+TEST_F(SetFilesTest, FailedSaveIsReported)
+{
+    frmSetList* w = open();
+    dialog.choose(path("no such folder/x.sdl"));
+    msgBox.expect("could not be saved");
+    w->mnuSaveDesign_Click();
+    EXPECT_FALSE(QFile::exists(path("no such folder/x.sdl")));
+}
+
+// ---- Save Set
+
+class SaveSetTest : public SetFilesTest {
+protected:
+    void SetUp() override
+    {
+        SetFilesTest::SetUp();
+        amazing = addSong({"Amazing Grace", "Worship", "Current", "/charts/ag.qvs"});
+        wells = addSong({"It's Well"});
+        accents = addSong({"Ô Père, élève-nous"});
+    }
+    frmSetList* buildSet(const QString& date)
+    {
+        frmSetList* w = open();
+        fill(w, "Worship");
+        w->fpSet->setText(2, 1, date);
+        place(w, "Amazing Grace", 2);
+        place(w, "It's Well", 3);
+        place(w, "Ô Père, élève-nous", 4);
+        place(w, "Amazing Grace", 9);
+        return w;
+    }
+    const QString ask = "Do you wish to set the Last Played field \rfor the selected songs";
+    qint64 amazing = 0, wells = 0, accents = 0;
+};
+
+TEST_F(SaveSetTest, SaveSet_RecordsPlaysWritesFileAndReloads)
+{
+    exec("INSERT INTO played_on (title, played_date, songID) VALUES ('Other', '12/25/05', 99)");
+    frmSetList* w = buildSet("12/25/05");
+
+    msgBox.expect(ask, vbYes);
+    dialog.choose(sets("Set For 12_25_05.set"));
+    w->cmdSaveSetList_Click();
+
+    const auto& shown = dialog.shown().back();
+    EXPECT_EQ(shown.fileName, "Set For 12_25_05");
+    EXPECT_EQ(shown.filter, "SET Files|*.set");
+    EXPECT_EQ(QDir::cleanPath(shown.initDir), QDir::cleanPath(path("saved sets")));
+    EXPECT_TRUE(shown.flags & 2);
+    EXPECT_TRUE(shown.cancelError);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM played_on WHERE played_date = '12/25/05'"), 3);
+    EXPECT_EQ(scalar("SELECT title FROM played_on WHERE songID = ?", {accents}), "Ô Père, élève-nous");
+    ASSERT_TRUE(QFile::exists(sets("Set For 12_25_05.set")));
+
+    // The chooser shows the new date after the next fill.
+    fill(w, "Worship");
+    EXPECT_EQ(w->fpSongList1->text(5, listRowOf(w, "It's Well")), "12/25/05");
+
+    w->Command9_Click();
+    dialog.choose(sets("Set For 12_25_05.set"));
+    w->Command13_Click();
+    EXPECT_EQ(w->fpSet->text(2, 1), "12/25/05");
+    EXPECT_EQ(w->fpSet->text(2, 3), "It's Well");
+    EXPECT_EQ(w->fpSet->text(2, 4), "Ô Père, élève-nous");
+    EXPECT_EQ(w->fpSet->backColor(2, 2), green);
+    EXPECT_EQ(w->fpSet->cellType(2, 1), grid::CellType::Date);
+    EXPECT_DOUBLE_EQ(w->fpSet->colWidth(1), 22.63);
+}
+
+TEST_F(SaveSetTest, AnsweringNoOrCancellingKeepsWhatItShould)
+{
+    frmSetList* w = buildSet("12/25/05");
+    msgBox.expect(ask, vbNo);
+    dialog.choose(sets("a.set"));
+    w->cmdSaveSetList_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM played_on"), 0);
+    EXPECT_TRUE(QFile::exists(sets("a.set")));
+
+    msgBox.expect(ask, vbYes);
+    dialog.cancel();
+    w->cmdSaveSetList_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM played_on"), 3) << "the plays stay after a cancel";
+}
+
+TEST_F(SaveSetTest, RefusesWithoutDateOrKnownSong)
+{
+    frmSetList* w = open();
+    w->fpSet->setText(2, 2, "Amazing Grace");
+    msgBox.expect("Please select a date for this set.");
+    w->cmdSaveSetList_Click();
+
+    // A set file from elsewhere may bring any text in its date cell.
+    w->fpSet->setCellTypePlain(2, 1, 2, 1);
+    w->fpSet->setText(2, 1, "next sunday");
+    msgBox.expect("Please select a date for this set.");
+    w->cmdSaveSetList_Click();
+
+    w->fpSet->setText(2, 1, "12/25/05");
+    w->fpSet->setText(2, 2, "amazing grace");
+    w->fpSet->setText(2, 26, "Amazing Grace");  // beyond row 25: not recorded
+    msgBox.expect("Please select at least one song before saving the set list.");
+    w->cmdSaveSetList_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM played_on"), 0);
+    EXPECT_TRUE(dialog.shown().empty());
+}
+
+TEST_F(SaveSetTest, TypedLongDateIsNormalisedBeforeRecording)
+{
+    frmSetList* w = open();
+    w->fpSet->setCellTypePlain(2, 1, 2, 1);
+    w->fpSet->setText(2, 1, "6/12/2005");
+    w->fpSet->setText(2, 2, "It's Well");
+    msgBox.expect(ask, vbYes);
+    dialog.choose(sets("Set For 06_12_05.set"));
+    w->cmdSaveSetList_Click();
+    EXPECT_EQ(dialog.shown().back().fileName, "Set For 06_12_05");
+    EXPECT_EQ(scalar("SELECT played_date FROM played_on WHERE songID = ?", {wells}), "06/12/05");
+    EXPECT_EQ(w->fpSet->text(2, 1), "06/12/05");
+}
+
+TEST_F(SaveSetTest, AlreadyRecordedSetSavesWithoutAsking)
+{
+    QStringList titles;
+    for (int i = 0; i < 23; ++i) {
+        titles << QString("Song %1").arg(i);
+        exec("INSERT INTO played_on (title, played_date, songID) VALUES (?, '12/25/05', ?)",
+             {titles.last(), addSong({titles.last()})});
+    }
+    frmSetList* w = open();
+    w->fpSet->setText(2, 1, "12/25/05");
+    for (int i = 0; i < 23; ++i)
+        w->fpSet->setText(2, i + 2, titles[i]);
+    exec("UPDATE played_on SET songID = 0");  // shows whether the plays were rewritten
+    dialog.choose(sets("b.set"));
+    w->cmdSaveSetList_Click();
+    EXPECT_TRUE(QFile::exists(sets("b.set")));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM played_on WHERE songID = 0"), 23);
+}
+
+TEST(SetSheetNames, ProposedFileName)
+{
+    EXPECT_EQ(SetSheet::proposedFileName("12/25/05"), "Set For 12_25_05");
+    EXPECT_EQ(SetSheet::proposedFileName("1/05/06"), "Set For 1_05_06");
+    EXPECT_EQ(SetSheet::proposedFileName("1/5/06"), "");
+    EXPECT_EQ(SetSheet::proposedFileName(""), "");
+}
+
+}  // namespace
