@@ -34,7 +34,8 @@ CREATE TABLE played_on (
   played_date TEXT NOT NULL DEFAULT '',
   songID      INTEGER NOT NULL DEFAULT 0
 );
-CREATE INDEX played_on_songID ON played_on(songID);
+-- played_date rides along so that last-played dates are read from the index alone.
+CREATE INDEX played_on_songID ON played_on(songID, played_date);
 CREATE INDEX played_on_played_date ON played_on(played_date);
 
 CREATE TABLE prefs (
