@@ -30,6 +30,8 @@ protected:
     {
         servers_ = new SmtpServerFixture;
         started_ = servers_->start();
+        if (started_)
+            servers_->trustCertificate();
     }
     static void TearDownTestSuite()
     {
@@ -42,20 +44,9 @@ protected:
         EmailFixture::SetUp();
         ASSERT_TRUE(started_) << servers_->error().toStdString();
         servers_->clear();
-        previousCa_ = qgetenv("QUIREVALE_MAIL_CA");
-        qputenv("QUIREVALE_MAIL_CA", QFile::encodeName(servers_->caFile()));
         addPerson("Ann", "Lee", "ann@example.org");
         addPerson("Bob", "Ray", "");
         addPerson("Cy", "Moss", "cy@example.org");
-    }
-
-    void TearDown() override
-    {
-        EmailFixture::TearDown();
-        if (previousCa_.isEmpty())
-            qunsetenv("QUIREVALE_MAIL_CA");
-        else
-            qputenv("QUIREVALE_MAIL_CA", previousCa_);
     }
 
     SmtpServerFixture& servers() { return *servers_; }
@@ -115,7 +106,6 @@ protected:
 private:
     static inline SmtpServerFixture* servers_ = nullptr;
     static inline bool started_ = false;
-    QByteArray previousCa_;
 };
 
 // ---------------------------------------------------------------- refused before sending
