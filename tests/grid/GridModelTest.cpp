@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -357,7 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{CellType::Date, SortOrder::Descending, {"12/24/03", "", "01/05/04"}, {"01/05/04", "12/24/03", ""}},
         SortCase{CellType::Number, SortOrder::Descending, {"9", "10", "2"}, {"10", "9", "2"}},
         SortCase{CellType::Plain, SortOrder::Ascending, {"b", "C", "a"}, {"a", "b", "C"}},
-        SortCase{CellType::Plain, SortOrder::Ascending, {"10", "9"}, {"10", "9"}}));  // text compares as text
+        SortCase{CellType::Plain, SortOrder::Ascending, {"10", "9"}, {"9", "10"}},        // counts as numbers
+        SortCase{CellType::Plain, SortOrder::Ascending, {"b9", "B10"}, {"B10", "b9"}}));  // text as text
 
 TEST(GridModel, SortIsStableOnSecondKey)
 {
@@ -460,6 +462,31 @@ TEST(fpSpreadEvents, ViewFollowsHiddenColumnsWidthsAndSpans)
     grid.setMaxRows(0);
     grid.setMaxRows(3);
     EXPECT_EQ(grid.columnSpan(0, 1), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(fpSpreadSheets, TheUsersTabPickShowsAndAddressesTheSheet)
+{
+    fpSpread grid;
+    grid.setSheetCount(3);
+    grid.setSheet(3);
+    grid.setText(1, 1, QStringLiteral("page three"));
+    auto* tabs = grid.findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 3);
+    EXPECT_EQ(grid.activeSheet(), 1);  // the program's addressing does not change the view
+    tabs->setCurrentIndex(2);          // what a click on the third tab does
+    EXPECT_EQ(grid.activeSheet(), 3);
+    EXPECT_EQ(grid.sheet(), 3);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 0)).toString(), QStringLiteral("page three"));
+    grid.setActiveSheet(2);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(grid.sheet(), 3);
+    grid.deleteSheets(2, 2);
+    EXPECT_EQ(tabs->count(), 1);
 }
 
 }  // namespace

@@ -80,6 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
                      p.useDataMax = true;
                  },
                  kPortrait, {{1, 2, 1, 9}}},
+        PageCase{"a spanned text uses its whole span", 37, 42,
+                 [](Sheet& s, PrintSettings& p) {
+                     s.addSpan(1, 1, 37, 1);
+                     s.setText(1, 1, QStringLiteral("Amazing Grace"));
+                     s.setText(16, 7, QStringLiteral("Dsus4"));
+                     s.addSpan(1, 42, 37, 1);  // empty: no data
+                     p.useDataMax = true;
+                 },
+                 kPortrait, {{1, 12, 1, 7}, {13, 24, 1, 7}, {25, 36, 1, 7}, {37, 37, 1, 7}}},
         PageCase{"nothing to print", 4, 50, [](Sheet&, PrintSettings& p) { p.useDataMax = true; }, kPortrait, {}},
         PageCase{"print block", 10, 50,
                  [](Sheet&, PrintSettings& p) {

@@ -41,15 +41,17 @@ GridDelegate::GridDelegate(GridModel* model, QTableView* view)
 {
 }
 
-void GridDelegate::drawText(QPainter* painter, int col, int row, const QRect& clip) const
+std::pair<int, int> GridDelegate::drawText(QPainter* painter, int col, int row, const QRect& clip) const
 {
     const Sheet& s = model_->shown();
     const QString text = s.text(col, row);
     if (text.isEmpty())
-        return;
+        return {col, col};
     const CellFormat& f = s.look(col, row);
     if (f.type == CellType::Picture)
-        return;
+        return {col, col};
+    int firstCol = col;
+    int lastCol = col;
     const QFont font = model_->cellFont(f);
     const QRect own = view_->visualRect(model_->index(row - 1, col - 1));
     painter->save();
@@ -76,8 +78,20 @@ void GridDelegate::drawText(QPainter* painter, int col, int row, const QRect& cl
             area = QRect(own.center().x() - w / 2, own.top(), w, own.height()).intersected(area.adjusted(-kPadding, 0, kPadding, 0));
         }
         painter->drawText(area, int(h | v), text);
+        // The text covers the grid lines between the columns it runs into.
+        const double textLeft = f.hAlign == HAlign::Center ? own.center().x() - width / 2
+                                : f.hAlign == HAlign::Right ? own.right() - kPadding - width
+                                                            : own.left() + kPadding;
+        const double textRight = textLeft + width;
+        firstCol = e.firstCol;
+        while (firstCol < col && view_->columnViewportPosition(firstCol - 1) + view_->columnWidth(firstCol - 1) < textLeft)
+            ++firstCol;
+        lastCol = e.lastCol;
+        while (lastCol > col && view_->columnViewportPosition(lastCol - 1) > textRight)
+            --lastCol;
     }
     painter->restore();
+    return {firstCol, lastCol};
 }
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -100,18 +114,21 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         }
     }
 
+    bool textCrossesRightEdge = false;
     if (!s.isEmpty(col, row)) {
-        drawText(painter, col, row, r);
+        textCrossesRightEdge = drawText(painter, col, row, r).second > col;
     } else if (model_->allowCellOverflow()) {
         // Text of a neighbour that runs on into this empty cell.
         for (int c = col - 1; c >= 1 && c >= col - kOverflowReach; --c)
             if (!s.isEmpty(c, row)) {
-                drawText(painter, c, row, r);
+                textCrossesRightEdge = drawText(painter, c, row, r).second > col;
                 break;
             }
         for (int c = col + 1; c <= s.maxCols() && c <= col + kOverflowReach; ++c)
             if (!s.isEmpty(c, row)) {
-                drawText(painter, c, row, r);
+                // Text reaching back into this cell covers its right edge.
+                if (drawText(painter, c, row, r).first <= col)
+                    textCrossesRightEdge = true;
                 break;
             }
     }
@@ -119,7 +136,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->save();
     if (model_->gridShowHoriz() || model_->gridShowVert()) {
         painter->setPen(QColor(192, 192, 192));
-        if (model_->gridShowVert())
+        if (model_->gridShowVert() && !textCrossesRightEdge)
             painter->drawLine(r.topRight(), r.bottomRight());
         if (model_->gridShowHoriz())
             painter->drawLine(r.bottomLeft(), r.bottomRight());

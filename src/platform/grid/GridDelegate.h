@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 class QTableView;
 
 namespace grid {
@@ -22,7 +24,9 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 private:
-    void drawText(QPainter* painter, int col, int row, const QRect& clip) const;
+    // Draws the text of cell (col, row) clipped to `clip`; returns the first and
+    // last columns its text touches.
+    std::pair<int, int> drawText(QPainter* painter, int col, int row, const QRect& clip) const;
     GridModel* model_;
     QTableView* view_;
 };

@@ -50,6 +50,7 @@ void GridModel::setSheetCount(int count)
     } else {
         change();
     }
+    Q_EMIT sheetCountChanged();
 }
 
 void GridModel::setActiveSheet(int sheet)
@@ -94,6 +95,7 @@ void GridModel::deleteSheets(int first, int count)
     } else {
         change();
     }
+    Q_EMIT sheetCountChanged();
 }
 
 void GridModel::notifyRange(int col, int row, int col2, int row2)
@@ -504,6 +506,7 @@ void GridModel::swapState(State& state)
     Q_EMIT spansChanged();
     Q_EMIT lookChanged();
     Q_EMIT shownSheetChanged();
+    Q_EMIT sheetCountChanged();
 }
 
 GridModel::State GridModel::copyState() const

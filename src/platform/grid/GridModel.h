@@ -156,6 +156,7 @@ Q_SIGNALS:
     void lookChanged();                         // grid lines, headers, overflow
     void activeCellChanged(int col, int row);   // set by the program on the shown sheet
     void shownSheetChanged();
+    void sheetCountChanged();
 
 private:
     Sheet& mut() { return *sheets_[size_t(addressed_ - 1)]; }

@@ -557,12 +557,12 @@ int compareCellTexts(CellType type, const QString& a, const QString& b)
         const QDate da = DateText::parse(a), db = DateText::parse(b);
         if (da.isValid() && db.isValid())
             return da < db ? -1 : (db < da ? 1 : 0);
-    } else if (type == CellType::Number) {
-        bool okA = false, okB = false;
-        const double x = a.toDouble(&okA), y = b.toDouble(&okB);
-        if (okA && okB)
-            return x < y ? -1 : (y < x ? 1 : 0);
     }
+    // Counts and IDs sort as numbers in any cell type: "9" before "10".
+    bool okA = false, okB = false;
+    const double x = a.trimmed().toDouble(&okA), y = b.trimmed().toDouble(&okB);
+    if (okA && okB)
+        return x < y ? -1 : (y < x ? 1 : 0);
     return QString::compare(a, b, Qt::CaseInsensitive);
 }
 
@@ -603,13 +603,13 @@ void Sheet::sortRows(int col, int row, int col2, int row2, const std::vector<Sor
                     key.number = double(d.toJulianDay());
                     continue;
                 }
-            } else if (type == CellType::Number) {
-                bool ok = false;
-                key.number = t.toDouble(&ok);
-                if (ok) {
-                    key.numeric = true;
-                    continue;
-                }
+            }
+            // Counts and IDs sort as numbers in any cell type: "9" before "10".
+            bool ok = false;
+            key.number = t.trimmed().toDouble(&ok);
+            if (ok) {
+                key.numeric = true;
+                continue;
             }
             key.text = t;
         }

@@ -31,8 +31,16 @@ CellRange printRange(const Sheet& sheet, const PrintSettings& s)
     CellRange rg = s.rangeType == 1 ? sheet.normalise(s.blockCol1, s.blockRow1, s.blockCol2, s.blockRow2)
                                     : sheet.normalise(-1, -1, -1, -1);
     if (s.useDataMax && !rg.isEmpty()) {
-        rg.row2 = std::min(rg.row2, sheet.lastDataRow());
-        rg.col2 = std::min(rg.col2, sheet.lastDataCol());
+        // A spanned text uses its whole span (a chart's centred title and lyric rows).
+        int lastRow = sheet.lastDataRow();
+        int lastCol = sheet.lastDataCol();
+        for (const Span& sp : sheet.spans())
+            if (!sheet.isEmpty(sp.col, sp.row)) {
+                lastRow = std::max(lastRow, sp.row + sp.rows - 1);
+                lastCol = std::max(lastCol, sp.col + sp.cols - 1);
+            }
+        rg.row2 = std::min(rg.row2, lastRow);
+        rg.col2 = std::min(rg.col2, lastCol);
     }
     return rg;
 }

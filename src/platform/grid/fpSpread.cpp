@@ -7,6 +7,8 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTabBar>
 
 using namespace grid;
 
@@ -34,8 +36,21 @@ int shiftCode(Qt::KeyboardModifiers m)
 
 }  // namespace
 
-fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(this))
+fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(this)), tabs_(new QTabBar(this))
 {
+    tabs_->setShape(QTabBar::RoundedSouth);
+    tabs_->setDrawBase(false);
+    tabs_->setExpanding(false);
+    addScrollBarWidget(tabs_, Qt::AlignLeft);
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int i) {
+        if (i < 0 || settingCurrent_)
+            return;
+        // The user's pick: show that sheet and address it.
+        grid_->setActiveSheet(i + 1);
+        grid_->setSheet(i + 1);
+    });
+    connect(grid_, &GridModel::sheetCountChanged, this, &fpSpread::syncTabs);
+    connect(grid_, &GridModel::shownSheetChanged, this, &fpSpread::syncTabs);
     setModel(grid_);
     setItemDelegate(new GridDelegate(grid_, this));
     setShowGrid(false);  // the delegate draws horizontal and vertical lines separately
@@ -81,6 +96,21 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(th
     syncColumns();
     syncRows();
     syncLook();
+    syncTabs();
+}
+
+void fpSpread::syncTabs()
+{
+    const int n = grid_->sheetCount();
+    settingCurrent_ = true;
+    while (tabs_->count() > n)
+        tabs_->removeTab(tabs_->count() - 1);
+    while (tabs_->count() < n)
+        tabs_->addTab(QStringLiteral("Sheet%1").arg(tabs_->count() + 1));
+    tabs_->setCurrentIndex(grid_->activeSheet() - 1);
+    settingCurrent_ = false;
+    tabs_->setVisible(n > 1);
+    setHorizontalScrollBarPolicy(n > 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
 }
 
 fpSpread::~fpSpread() = default;

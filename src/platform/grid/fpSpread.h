@@ -4,12 +4,16 @@
 
 #include <QTableView>
 
+class QTabBar;
+
 // The spreadsheet grid of every list, editor, sheet and chart.
 // Columns and rows count from 1; row 0 is the column-header row and column 0
 // the row-header column (setText(2, 0, "Title") names column 2). In block
 // operations (col, row, col2, row2) -1 means every column or every row.
 // Every operation works on the addressed sheet (setSheet), whichever sheet is
-// shown (setActiveSheet). The data lives in grid() (a GridModel), which tests
+// shown (setActiveSheet). With several sheets the user picks the shown sheet
+// on tabs beside the scroll bar, and the addressed sheet follows that pick.
+// The data lives in grid() (a GridModel), which tests
 // and printing use without drawing.
 class fpSpread : public QTableView {
     Q_OBJECT
@@ -142,7 +146,9 @@ private:
     void syncRows();
     void syncSpans();
     void syncLook();
+    void syncTabs();
 
     grid::GridModel* grid_;
+    QTabBar* tabs_;
     bool settingCurrent_ = false;
 };
