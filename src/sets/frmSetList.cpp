@@ -167,7 +167,9 @@ frmSetList::frmSetList()
     auto* top = new QHBoxLayout(this);
     top->addLayout(left, 1);
     top->addLayout(right, 1);
-    resize(Twips::toPixels(14000), Twips::toPixels(8400));
+    // The frame takes the layout's size: room for every column of both grids.
+    fpSongList1->setMinimumSize(Twips::toPixels(6300), Twips::toPixels(6600));
+    fpSet->setMinimumSize(Twips::toPixels(6300), Twips::toPixels(6600));
 
     connect(cmbCat1, &QComboBox::activated, this, &frmSetList::cmbCat1_Click);
     connect(cmbCat2, &QComboBox::activated, this, &frmSetList::cmbCat2_Click);

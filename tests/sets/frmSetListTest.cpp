@@ -1,4 +1,6 @@
 #include "common/SharedRows.h"
+#include "library/frmSongAdmin.h"
+#include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/PictureBox.h"
 #include "sets/SetSheet.h"
@@ -100,7 +102,11 @@ protected:
 
 TEST_F(SetListTest, OpensWithEmptyListAndCategoriesInTableOrder)
 {
-    frmSetList* w = open();
+    mdi().show();
+    mdi().cmdSetList_Click();
+    frmSetList* w = WindowRegistry::instance().find<frmSetList>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isShown());
     EXPECT_EQ(w->windowTitle(), "Pick Set");
     EXPECT_EQ(w->fpSongList1->maxRows(), 0);
     ASSERT_EQ(w->cmbCat1->count(), 4);
@@ -514,6 +520,31 @@ TEST_F(SetFilesTest, DamagedOrMissingFilesLeaveTheSheetAndSaySo)
         << "a design that does not load is not made the default";
 }
 
+TEST_F(SetFilesTest, SetFileOfAnotherShapeCannotBreakTheSheet)
+{
+    // A valid grid file, but of one column and no rows: it loads, and then
+    // every command copes with the missing date cell.
+    grid::GridModel narrow;
+    narrow.setMaxCols(1);
+    narrow.setMaxRows(0);
+    ASSERT_TRUE(grid::SnapshotFile::save(narrow, sets("narrow.set")));
+    addSong({"Alpha"});
+    frmSetList* w = open();
+    fill(w, "Worship");
+
+    dialog.choose(sets("narrow.set"));
+    w->Command13_Click();
+    w->fpSongList1_Click(2, 1);
+    w->fpSet_Click(2, 2);
+    w->fpSet_RightClick(1, 2, 2, 0, 0);
+    w->mnuAddRow_Click();
+    w->mnuDeleteRow_Click();
+    w->mnuDeleteFPSet_Click();
+    msgBox.expect("Please select a date for this set.");
+    w->cmdSaveSetList_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM played_on"), 0);
+}
+
 TEST_F(SetFilesTest, MissingDefaultDesignIsReportedAtOpening)
 {
     exec("UPDATE prefs SET var_value = ? WHERE var_name = 'DefaultSetList'", {designs("gone.sdl")});
@@ -577,9 +608,16 @@ TEST_F(SaveSetTest, SaveSet_RecordsPlaysWritesFileAndReloads)
     EXPECT_EQ(scalar("SELECT title FROM played_on WHERE songID = ?", {accents}), "Ô Père, élève-nous");
     ASSERT_TRUE(QFile::exists(sets("Set For 12_25_05.set")));
 
-    // The chooser shows the new date after the next fill.
+    // The chooser shows the new date after the next fill, the song library when it loads.
     fill(w, "Worship");
     EXPECT_EQ(w->fpSongList1->text(5, listRowOf(w, "It's Well")), "12/25/05");
+    frmSongAdmin* library = WindowRegistry::instance().open<frmSongAdmin>();
+    library->loadSongMgmt();
+    const int row = library->fpSongList2->findInColumn(2, "It's Well");
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(library->fpSongList2->text(5, row), "12/25/05");
+    library->closeChild();
+    settle();
 
     w->Command9_Click();
     dialog.choose(sets("Set For 12_25_05.set"));
