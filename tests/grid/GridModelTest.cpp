@@ -1,6 +1,9 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/fpSpread.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -487,6 +490,74 @@ TEST(fpSpreadSheets, TheUsersTabPickShowsAndAddressesTheSheet)
     EXPECT_EQ(grid.sheet(), 3);
     grid.deleteSheets(2, 2);
     EXPECT_EQ(tabs->count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(fpSpreadEvents, PickingFromAListIsAUserEdit)
+{
+    fpSpread grid;
+    grid.setMaxCols(4);
+    grid.setMaxRows(5);
+    grid.setCellTypeCombo(4, 2, 4, 5, QStringLiteral("Ann Lee: Bass\tBo Kim: Keys\t"), 4);
+    grid.setText(4, 2, QStringLiteral("Gone Player"));
+    grid.resize(400, 300);
+    grid.show();
+    QSignalSpy changes(&grid, &fpSpread::Change);
+    const QRect cell = grid.visualRect(grid.grid().index(1, 3));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    auto* box = grid.viewport()->findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), QStringLiteral("Gone Player"));  // the kept text is offered, not replaced
+    EXPECT_EQ(box->maxVisibleItems(), 4);
+    box->setCurrentIndex(box->findText(QStringLiteral("Bo Kim: Keys")));
+    Q_EMIT box->activated(box->currentIndex());
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(grid.text(4, 2), QStringLiteral("Bo Kim: Keys"));
+}
+
+TEST(fpSpreadEvents, ATypedNonDateInADateCellIsRefused)
+{
+    fpSpread grid;
+    grid.setCellTypeDate(2, 1, 2, 1);
+    grid.setText(2, 1, QStringLiteral("03/01/26"));
+    QSignalSpy changes(&grid, &fpSpread::Change);
+    EXPECT_FALSE(grid.grid().setData(grid.grid().index(0, 1), QStringLiteral("next Sunday")));
+    EXPECT_EQ(grid.text(2, 1), QStringLiteral("03/01/26"));
+    EXPECT_TRUE(grid.grid().setData(grid.grid().index(0, 1), QStringLiteral("3/8/2026")));
+    EXPECT_EQ(grid.text(2, 1), QStringLiteral("03/08/26"));
+    EXPECT_EQ(changes.count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(fpSpreadEvents, AControlDroppedOnTheGridReportsTheDropPoint)
+{
+    fpSpread grid;
+    grid.resize(400, 300);
+    grid.show();
+    QSignalSpy drops(&grid, &fpSpread::DragDrop);
+    QMimeData data;
+    data.setData(QString::fromLatin1(fpSpread::kControlDragMime), QByteArray("picChord"));
+    const QPointF at(120, 80);
+    QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &enter);
+    QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &drop);
+    ASSERT_EQ(drops.count(), 1);
+    const QPoint expected = grid.viewport()->mapTo(&grid, at.toPoint());
+    EXPECT_EQ(drops.at(0).at(1).toInt(), expected.x());
+    EXPECT_EQ(drops.at(0).at(2).toInt(), expected.y());
+
+    QMimeData text;
+    text.setText(QStringLiteral("plain text"));
+    QDropEvent other(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &other);
+    EXPECT_EQ(drops.count(), 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTableView>
+#include <QTimer>
 
 namespace grid {
 
@@ -141,6 +142,15 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         if (model_->gridShowHoriz())
             painter->drawLine(r.bottomLeft(), r.bottomRight());
     }
+    if (f.type == CellType::Combo && r.width() > 24) {
+        // The drop-down mark of a list cell.
+        const QPoint c(r.right() - 7, r.center().y());
+        const QPolygon arrow({QPoint(c.x() - 3, c.y() - 2), QPoint(c.x() + 3, c.y() - 2), QPoint(c.x(), c.y() + 2)});
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(96, 96, 96));
+        painter->drawPolygon(arrow);
+        painter->setBrush(Qt::NoBrush);
+    }
     if (f.borders) {
         painter->setPen(QPen(Qt::black, 1));
         if (f.borders & BorderLeft)
@@ -166,6 +176,13 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         auto* box = new QComboBox(parent);
         box->addItems(comboList(f.comboItems));
         box->setMaxVisibleItems(f.comboMaxDrop);
+        // A pick from the list is the edit: commit it at once, as a typed text is on Enter.
+        connect(box, &QComboBox::activated, this, [this, box] {
+            auto* self = const_cast<GridDelegate*>(this);
+            Q_EMIT self->commitData(box);
+            Q_EMIT self->closeEditor(box);
+        });
+        QTimer::singleShot(0, box, [box] { box->showPopup(); });
         return box;
     }
     auto* edit = new QLineEdit(parent);

@@ -132,15 +132,13 @@ const CellFormat& Sheet::look(int col, int row) const
     const LookKey key{sheetFmt_, colId, rowId, c ? c->fmt : 0};
     auto it = lookCache_.find(key);
     if (it != lookCache_.end())
-        return it.value();
+        return it->second;
     CellFormat f = defaultLook();
     f.overlay(formats_.at(key.a));
     f.overlay(formats_.at(key.b));
     f.overlay(formats_.at(key.c));
     f.overlay(formats_.at(key.d));
-    if (lookCache_.size() > 4096)
-        lookCache_.clear();
-    return lookCache_.insert(key, f).value();
+    return lookCache_.emplace(key, std::move(f)).first->second;
 }
 
 FormatTable::Id Sheet::mergeId(FormatTable::Id base, const CellFormat& fields, std::uint16_t removeFields)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace grid {
@@ -156,11 +157,12 @@ private:
         FormatTable::Id a, b, c, d;
         friend bool operator==(const LookKey&, const LookKey&) = default;
     };
-    friend size_t qHash(const LookKey& k, size_t seed)
-    {
-        return qHashMulti(seed, k.a, k.b, k.c, k.d);
-    }
-    mutable QHash<LookKey, CellFormat> lookCache_;
+    struct LookKeyHash {
+        size_t operator()(const LookKey& k) const noexcept { return qHashMulti(0, k.a, k.b, k.c, k.d); }
+    };
+    // Node-based, never cleared: a resolved format stays where it is for the
+    // sheet's lifetime, so references handed out by look() stay valid.
+    mutable std::unordered_map<LookKey, CellFormat, LookKeyHash> lookCache_;
 };
 
 // Sort comparison of two cell texts under a cell type: dates as dates,

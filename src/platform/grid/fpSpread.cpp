@@ -5,7 +5,10 @@
 #include "platform/grid/HtmlExport.h"
 #include "platform/grid/SnapshotFile.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabBar>
@@ -59,6 +62,9 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(th
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -75,8 +81,15 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(th
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT Click(s + 1, 0); });
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT Click(0, s + 1); });
-    connect(this, &QTableView::clicked, this,
-            [this](const QModelIndex& i) { Q_EMIT Click(i.column() + 1, i.row() + 1); });
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        const QPersistentModelIndex clicked(i);
+        Q_EMIT Click(i.column() + 1, i.row() + 1);
+        // A list cell opens its list on a single click (unless the handler changed the grid).
+        if (clicked.isValid() && state() != QAbstractItemView::EditingState
+            && (grid_->flags(clicked) & Qt::ItemIsEditable)
+            && grid_->shown().look(clicked.column() + 1, clicked.row() + 1).type == CellType::Combo)
+            edit(clicked);
+    });
     connect(this, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { Q_EMIT DblClick(i.column() + 1, i.row() + 1); });
     connect(grid_, &GridModel::userChanged, this, &fpSpread::Change);
@@ -110,7 +123,16 @@ void fpSpread::syncTabs()
     tabs_->setCurrentIndex(grid_->activeSheet() - 1);
     settingCurrent_ = false;
     tabs_->setVisible(n > 1);
-    setHorizontalScrollBarPolicy(n > 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    // The tabs sit beside the horizontal scroll bar, which must then stay; a
+    // window's own choice comes back when one sheet is left.
+    if (n > 1 && !tabsForceScrollBar_) {
+        policyBeforeTabs_ = horizontalScrollBarPolicy();
+        tabsForceScrollBar_ = true;
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    } else if (n <= 1 && tabsForceScrollBar_) {
+        tabsForceScrollBar_ = false;
+        setHorizontalScrollBarPolicy(policyBeforeTabs_);
+    }
 }
 
 fpSpread::~fpSpread() = default;
@@ -248,4 +270,31 @@ bool fpSpread::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QTableView::eventFilter(watched, event);
+}
+
+void fpSpread::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasFormat(QLatin1String(kControlDragMime)))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void fpSpread::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasFormat(QLatin1String(kControlDragMime)))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void fpSpread::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasFormat(QLatin1String(kControlDragMime))) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const QPoint p = viewport()->mapTo(this, event->position().toPoint());
+    Q_EMIT DragDrop(event->source(), p.x(), p.y());
 }

@@ -134,12 +134,19 @@ Q_SIGNALS:
     void Change(int col, int row);                                  // after the user's edit, never the program's writes
     void RightClick(int clickType, int col, int row, int x, int y); // clickType 1 = right button pressed
     void MouseUp(int button, int shift, int x, int y);              // button 1 left, 2 right, 4 middle; shift 1/2/4
+    void DragDrop(QObject* source, int x, int y);                   // a control dragged (QDrag with kControlDragMime) and dropped here; x, y in the grid's pixels
+
+public:
+    static constexpr const char* kControlDragMime = "application/x-quirevale-control";
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void syncColumns();
@@ -150,5 +157,7 @@ private:
 
     grid::GridModel* grid_;
     QTabBar* tabs_;
+    bool tabsForceScrollBar_ = false;
+    Qt::ScrollBarPolicy policyBeforeTabs_ = Qt::ScrollBarAsNeeded;
     bool settingCurrent_ = false;
 };
