@@ -465,6 +465,15 @@ TEST(fpSpreadEvents, ViewFollowsHiddenColumnsWidthsAndSpans)
     grid.setMaxRows(0);
     grid.setMaxRows(3);
     EXPECT_EQ(grid.columnSpan(0, 1), 1);
+    grid.setRowHeight(2, 30);
+    grid.setRowHidden(3, true);
+    EXPECT_EQ(grid.verticalHeader()->sectionSize(1), pointsToPixels(30));
+    EXPECT_TRUE(grid.isRowHidden(2));
+    grid.setRowHidden(3, false);
+    EXPECT_FALSE(grid.isRowHidden(2));
+    grid.setRowHeight(-1, 15);
+    EXPECT_EQ(grid.verticalHeader()->sectionSize(0), pointsToPixels(15));
+    EXPECT_EQ(grid.verticalHeader()->sectionSize(1), pointsToPixels(30));
 }
 
 }  // namespace

@@ -162,7 +162,11 @@ void GridModel::setColWidth(int col, double chars)
 void GridModel::setRowHeight(int row, double points)
 {
     mut().setRowHeight(row, points);
-    if (addressingShown())
+    if (!addressingShown())
+        return;
+    if (row >= 0)
+        Q_EMIT rowLayoutChanged(row);
+    else
         Q_EMIT rowsLayoutChanged();
 }
 
@@ -176,8 +180,8 @@ void GridModel::setColHidden(int col, bool hidden)
 void GridModel::setRowHidden(int row, bool hidden)
 {
     mut().setRowHidden(row, hidden);
-    if (addressingShown())
-        Q_EMIT rowsLayoutChanged();
+    if (addressingShown() && row >= 0)
+        Q_EMIT rowLayoutChanged(row);
 }
 
 void GridModel::setAllowCellOverflow(bool on)

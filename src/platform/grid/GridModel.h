@@ -152,6 +152,7 @@ Q_SIGNALS:
     void userChanged(int col, int row);         // only the user's own edits
     void columnsLayoutChanged();                // widths or hidden columns of the shown sheet
     void rowsLayoutChanged();                   // heights, hidden rows of the shown sheet
+    void rowLayoutChanged(int row);             // one row's height or hidden state (0 = header row)
     void spansChanged();
     void lookChanged();                         // grid lines, headers, overflow
     void activeCellChanged(int col, int row);   // set by the program on the shown sheet

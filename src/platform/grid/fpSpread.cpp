@@ -95,6 +95,7 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(th
     connect(grid_, &GridModel::userChanged, this, &fpSpread::Change);
     connect(grid_, &GridModel::columnsLayoutChanged, this, &fpSpread::syncColumns);
     connect(grid_, &GridModel::rowsLayoutChanged, this, &fpSpread::syncRows);
+    connect(grid_, &GridModel::rowLayoutChanged, this, &fpSpread::syncRow);
     connect(grid_, &GridModel::spansChanged, this, &fpSpread::syncSpans);
     connect(grid_, &GridModel::lookChanged, this, &fpSpread::syncLook);
     connect(grid_, &GridModel::columnsInserted, this, &fpSpread::syncColumns);
@@ -204,6 +205,22 @@ void fpSpread::syncRows()
             v->setSectionHidden(r - 1, rd.hidden);
     }
     horizontalHeader()->setFixedHeight(pointsToPixels(s.rowHeight(0)));
+}
+
+void fpSpread::syncRow(int row)
+{
+    const Sheet& s = grid_->shown();
+    if (row == 0) {
+        horizontalHeader()->setFixedHeight(pointsToPixels(s.rowHeight(0)));
+        return;
+    }
+    if (row < 1 || row > s.maxRows())
+        return;
+    QHeaderView* v = verticalHeader();
+    const RowData& rd = s.rowData(row);
+    if (!rd.hidden)
+        v->resizeSection(row - 1, pointsToPixels(s.rowHeight(row)));
+    v->setSectionHidden(row - 1, rd.hidden);
 }
 
 void fpSpread::syncSpans()

@@ -14,7 +14,9 @@ class QTabBar;
 // shown (setActiveSheet). With several sheets the user picks the shown sheet
 // on tabs beside the scroll bar, and the addressed sheet follows that pick.
 // The data lives in grid() (a GridModel), which tests
-// and printing use without drawing.
+// and printing use without drawing. rowHeight/setRowHeight here are the grid's
+// (1-based rows, points) and hide QTableView's pixel versions; size columns
+// with setColWidth, never QTableView::setColumnWidth.
 class fpSpread : public QTableView {
     Q_OBJECT
 public:
@@ -151,6 +153,7 @@ protected:
 private:
     void syncColumns();
     void syncRows();
+    void syncRow(int row);
     void syncSpans();
     void syncLook();
     void syncTabs();
