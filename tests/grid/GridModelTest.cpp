@@ -570,3 +570,27 @@ TEST(fpSpreadEvents, AControlDroppedOnTheGridReportsTheDropPoint)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(fpSpreadSheets, ChangesOnAnotherSheetLeaveTheViewAlone)
+{
+    fpSpread grid;
+    grid.setSheetCount(2);
+    grid.setMaxRows(5);
+    grid.setText(1, 1, QStringLiteral("shown"));
+    grid.setSheet(2);
+    grid.setMaxRows(40);
+    grid.setText(1, 1, QStringLiteral("hidden page"));
+    grid.insertRows(1, 3);
+    grid.sortRows(-1, -1, -1, -1, {SortKey{1, SortOrder::Descending}});
+    grid.setColHidden(1, true);
+    EXPECT_EQ(grid.model()->rowCount(), 5);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 0)).toString(), QStringLiteral("shown"));
+    EXPECT_FALSE(grid.isColumnHidden(0));
+    grid.setActiveSheet(2);
+    EXPECT_EQ(grid.model()->rowCount(), 40);
+    EXPECT_TRUE(grid.isColumnHidden(0));
+}
+
+}  // namespace

@@ -14,7 +14,7 @@ namespace grid {
 
 enum class CellType : std::uint8_t { Plain = 0, Date = 1, Number = 2, Combo = 3, Picture = 4 };
 
-// The values match the old component's numbers (centred = 2).
+// Numbered as the windows' layouts give them (centred = 2).
 enum class HAlign : std::uint8_t { Left = 0, Right = 1, Center = 2 };
 enum class VAlign : std::uint8_t { Top = 0, Bottom = 1, Center = 2 };
 

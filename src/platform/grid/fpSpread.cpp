@@ -81,6 +81,8 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(th
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT Click(s + 1, 0); });
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT Click(0, s + 1); });
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int s) { Q_EMIT DblClick(s + 1, 0); });
+    connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int s) { Q_EMIT DblClick(0, s + 1); });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
         const QPersistentModelIndex clicked(i);
         Q_EMIT Click(i.column() + 1, i.row() + 1);
