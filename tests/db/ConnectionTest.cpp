@@ -147,6 +147,28 @@ TEST_F(ConnectionTest, FailingStatementThrowsAndTransactionRollsBack)
     EXPECT_EQ(c.query("SELECT COUNT(*) AS n FROM played_on").number("n"), 1) << "the delete must be undone";
 }
 
+TEST_F(ConnectionTest, ForEachRowReadsBoundQueriesExactly)
+{
+    db::Connection c;
+    openOrFail(c);
+    const QStringList titles = {"It's Well", "Ünïcödé ✝ 主", QString(500, 'x'), ""};
+    for (const QString& t : titles)
+        c.execute("INSERT INTO songs (title, artist) VALUES (?, ?)", {t, "O'Neil"});
+    QStringList read;
+    QList<qint64> ids;
+    c.forEachRow("SELECT ID, title FROM songs WHERE artist = ? AND ID >= ? ORDER BY ID", {"O'Neil", 2},
+                 [&](const db::RowView& row) {
+                     ids << row.number(0);
+                     read << row.text(1);
+                     EXPECT_EQ(row.utf8(1), read.back().toUtf8());
+                 });
+    EXPECT_EQ(read, titles.mid(1));
+    EXPECT_EQ(ids, (QList<qint64>{2, 3, 4}));
+    EXPECT_FALSE(read.back().isNull()) << "texts come back empty, never null";
+
+    EXPECT_THROW(c.forEachRow("SELECT nothing FROM nowhere", {}, [](const db::RowView&) {}), Failure);
+}
+
 TEST_F(ConnectionTest, ReadingPastTheLastRowFails)
 {
     db::Connection c;

@@ -7,9 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <memory>
+#include <sqlite3.h>
 
 namespace db {
 
@@ -121,6 +125,9 @@ bool Connection::open(const QString& path, const Schema& expected, QString* erro
     const QString problem = schemaProblem(database(name_), expected);
     if (!problem.isEmpty())
         return refuse(problem.arg(shown));
+    // Some windows read every play of a large library at once; once read,
+    // the pages stay in memory (64 MB at most) instead of being read again.
+    QSqlQuery(database(name_)).exec(QStringLiteral("PRAGMA cache_size = -65536"));
     return true;
 }
 
@@ -173,6 +180,75 @@ int Connection::execute(const QString& sql, const QVariantList& params)
     QSqlQuery query = prepare(sql, params);
     lastInsertId_ = query.lastInsertId().toLongLong();
     return query.numRowsAffected();
+}
+
+qint64 RowView::number(int column) const
+{
+    return sqlite3_column_int64(statement_, column);
+}
+
+QUtf8StringView RowView::utf8(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    const int bytes = sqlite3_column_bytes(statement_, column);
+    return text ? QUtf8StringView(text, bytes) : QUtf8StringView();
+}
+
+QString RowView::text(int column) const
+{
+    const QUtf8StringView bytes = utf8(column);
+    return bytes.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(bytes.data(), bytes.size());
+}
+
+void Connection::forEachRow(const QString& sql, const QVariantList& params,
+                            const std::function<void(const RowView&)>& onRow) const
+{
+    if (!isOpen())
+        throw Failure(Failure::DatabaseError, QStringLiteral("The database is not open."));
+    const QVariant handle = database(name_).driver()->handle();
+    sqlite3* db = handle.isValid() ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
+    if (!db)
+        throw Failure(Failure::DatabaseError, QStringLiteral("The database is not open."));
+    auto fail = [db] {
+        return Failure(Failure::DatabaseError + sqlite3_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+    };
+
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * 2), &raw, nullptr) != SQLITE_OK)
+        throw fail();
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        int rc = SQLITE_OK;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(raw, i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(raw, i + 1, v.toDouble());
+            break;
+        default: {
+            // An empty or null text binds as "", never as null.
+            const QString text = v.toString();
+            const void* utf16 = text.isNull() ? static_cast<const void*>(u"") : text.utf16();
+            rc = sqlite3_bind_text16(raw, i + 1, utf16, int(text.size() * 2), SQLITE_TRANSIENT);
+        }
+        }
+        if (rc != SQLITE_OK)
+            throw fail();
+    }
+    const RowView row(raw);
+    for (;;) {
+        const int rc = sqlite3_step(raw);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            throw fail();
+        onRow(row);
+    }
 }
 
 Connection::Transaction::Transaction(Connection& connection) : connection_(connection)

@@ -5,9 +5,28 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QUtf8StringView>
 #include <QVariantList>
 
+#include <functional>
+
+struct sqlite3_stmt;
+
 namespace db {
+
+// One row of Connection::forEachRow: columns by position, valid only during
+// the call. Texts come back empty, never null.
+class RowView {
+public:
+    explicit RowView(sqlite3_stmt* statement) : statement_(statement) {}
+    qint64 number(int column) const;
+    QString text(int column) const;
+    // The stored bytes, without a copy.
+    QUtf8StringView utf8(int column) const;
+
+private:
+    sqlite3_stmt* statement_;
+};
 
 // One SQLite database file. Statements take their values as bound parameters
 // only; a failing statement throws Failure.
@@ -30,6 +49,11 @@ public:
     QString path() const { return path_; }
 
     Recordset query(const QString& sql, const QVariantList& params = {}) const;
+    // Calls onRow for every row of a query, straight from SQLite: for loads of
+    // many thousands of rows, where a Recordset's per-row copies would cost
+    // more than the reading.
+    void forEachRow(const QString& sql, const QVariantList& params,
+                    const std::function<void(const RowView&)>& onRow) const;
     // Runs a statement that changes data; returns the number of rows it touched.
     int execute(const QString& sql, const QVariantList& params = {});
     qint64 lastInsertId() const { return lastInsertId_; }
