@@ -131,6 +131,7 @@ frmSongAdmin::frmSongAdmin()
     fpdp->setText(1, 0, QStringLiteral("id"));
     fpdp->setText(2, 0, QStringLiteral("Date Played"));
     fpdp->setText(3, 0, QStringLiteral("songid"));
+    fpdp->setColWidth(0, 3);
     fpdp->setColWidth(1, 2.12);
     fpdp->setColWidth(2, 10);
     fpdp->setColWidth(3, 2.62);
@@ -152,6 +153,7 @@ frmSongAdmin::frmSongAdmin()
     fpSongList2->setText(3, 0, QStringLiteral("Artist"));
     fpSongList2->setText(4, 0, QStringLiteral("Key"));
     fpSongList2->setText(5, 0, QStringLiteral("Last Played"));
+    fpSongList2->setColWidth(0, 4.5);
     fpSongList2->setColWidth(1, 2.37);
     fpSongList2->setColWidth(2, 19.5);
     fpSongList2->setColWidth(3, 12.5);
@@ -184,6 +186,7 @@ frmSongAdmin::frmSongAdmin()
     fpCat->setMaxRows(kCategoryGridRows);
     fpCat->setText(2, 0, QStringLiteral("Name"));
     fpCat->setText(3, 0, QStringLiteral("Description"));
+    fpCat->setColWidth(0, 3);
     fpCat->setColWidth(1, 1.87);
     fpCat->setColWidth(2, 13.08);
     fpCat->setColWidth(3, 18.62);
