@@ -57,6 +57,9 @@ QList<Problem> copyFolderContents(const QString& from, const QString& to)
         return {Problem{PathNotFound, QStringLiteral("The folder %1 was not found.").arg(shown(from))}};
     if (!QFileInfo(to).isDir())
         return {Problem{PathNotFound, QStringLiteral("The folder %1 was not found.").arg(shown(to))}};
+    if (liesWithin(to, from))
+        return {Problem{PathFileAccessError,
+                        QStringLiteral("The folder %1 lies in %2, so it cannot take a copy of it.").arg(shown(to), shown(from))}};
     const QDir target(to);
     const QFileInfoList entries =
         source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
@@ -82,6 +85,15 @@ bool sameEntry(const QString& a, const QString& b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+bool liesWithin(const QString& path, const QString& folder)
+{
+    const QString inner = QFileInfo(path).canonicalFilePath();
+    const QString outer = QFileInfo(folder).canonicalFilePath();
+    if (inner.isEmpty() || outer.isEmpty())
+        return false;
+    return inner == outer || inner.startsWith(outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/'));
 }
 
 }  // namespace FileCopy

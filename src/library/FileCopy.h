@@ -24,10 +24,14 @@ bool copyFile(const QString& from, const QString& to, Problem* problem);
 
 // Copies every file and subfolder of `from` into `to` (which must exist),
 // replacing files of the same name and keeping files found only in `to`. A
-// file that fails does not stop the others; each failure is listed.
+// file that fails does not stop the others; each failure is listed. A `to`
+// that lies in `from` is refused: the copy would copy itself again and again.
 QList<Problem> copyFolderContents(const QString& from, const QString& to);
 
 // True when both paths name the same existing file or folder.
 bool sameEntry(const QString& a, const QString& b);
+
+// True when the existing `path` is the existing `folder` or lies below it.
+bool liesWithin(const QString& path, const QString& folder);
 
 }  // namespace FileCopy

@@ -254,11 +254,14 @@ QList<FileCopy::Problem> frmBackup::backupItem(int index, const QString& folder,
 
     const QString target = folder + item.folder;
     const QString source = ProgramFolder::file(item.folder);
+    // Checked before the folder is made: a backup folder inside the data
+    // folder would take copies of itself.
+    if (FileCopy::liesWithin(target, source) || FileCopy::liesWithin(folder, source))
+        return {problem(FileCopy::PathFileAccessError,
+                        QStringLiteral("%1 is the program's own folder or lies in it; choose another folder.")
+                            .arg(shown(target)))};
     if (!QFileInfo(target).isDir() && !QDir().mkdir(target))
         return {problem(FileCopy::PathFileAccessError, QStringLiteral("The folder %1 could not be created.").arg(shown(target)))};
-    if (FileCopy::sameEntry(source, target))
-        return {problem(FileCopy::PathFileAccessError,
-                        QStringLiteral("%1 is the program's own folder; choose another folder.").arg(shown(target)))};
     // A data folder the program folder lacks holds nothing to copy.
     if (QFileInfo(source).isDir()) {
         const QList<FileCopy::Problem> problems = FileCopy::copyFolderContents(source, target);
@@ -310,9 +313,10 @@ QList<FileCopy::Problem> frmBackup::restoreItem(int index, const QString& folder
     const QString target = ProgramFolder::file(item.folder);
     if (!QFileInfo(source).isDir())
         return {problem(FileCopy::PathNotFound, QStringLiteral("The folder %1 was not found.").arg(shown(source)))};
-    if (FileCopy::sameEntry(source, target))
+    if (FileCopy::liesWithin(target, source))
         return {problem(FileCopy::PathFileAccessError,
-                        QStringLiteral("%1 is the program's own folder; choose the folder of a backup.").arg(shown(source)))};
+                        QStringLiteral("%1 is the program's own folder or holds it; choose the folder of a backup.")
+                            .arg(shown(source)))};
     const QList<FileCopy::Problem> problems = FileCopy::copyFolderContents(source, target);
     if (!problems.isEmpty())
         return problems;

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -291,6 +292,55 @@ TEST_F(BackupTest, BackupOntoTheProgramFolderItself_IsRefusedAndHarmsNothing)
     window()->cmdBack_Click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM songs"), 2);
     EXPECT_EQ(readFile(path("saved sets/a.set")), "set");
+}
+
+TEST_F(BackupTest, FolderPickedInsideTheDataFolder_IsRefusedAndCopiesNothingIntoIt)
+{
+    writeFile(path("saved sets/a.set"), "set");
+    writeFile(path("saved sets/old/b.set"), "older");
+    const auto entries = [&] {
+        QStringList all;
+        QDirIterator it(path("saved sets"), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            all << it.next();
+        all.sort();
+        return all.join('\n').toStdString();
+    };
+    const std::string before = entries();
+
+    // Backup into the data folder itself or a folder in it; restore from the
+    // program folder, which holds the data folder.
+    tick({1});
+    for (const QString& chosen : {path("saved sets/Copy Saved Sets Here"), path("saved sets/old/Copy Saved Sets Here")}) {
+        SCOPED_TRACE(chosen.toStdString());
+        dialog.choose(chosen);
+        msgBox.expect("program's own folder", vbOK, "Error");
+        window()->cmdBack_Click();
+        msgBox.verify();
+        EXPECT_EQ(entries(), before);
+    }
+    dialog.choose(path("Restore Saved Sets From"));
+    msgBox.expect("program's own folder", vbOK, "Quirevale");
+    window()->cmdRestore_Click();
+    msgBox.verify();
+    EXPECT_EQ(entries(), before);
+}
+
+TEST(FileCopyTest, CopyFolderContents_RefusesATargetInsideTheSource)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("data/inner");
+    QFile file(QDir(dir.path()).filePath("data/a.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString data = QDir(dir.path()).filePath("data");
+    for (const QString& target : {data, data + "/inner"}) {
+        const QList<FileCopy::Problem> problems = FileCopy::copyFolderContents(data, target);
+        ASSERT_EQ(problems.size(), 1) << target.toStdString();
+        EXPECT_EQ(problems[0].number, FileCopy::PathFileAccessError);
+    }
+    EXPECT_FALSE(QFileInfo::exists(data + "/inner/a.txt"));
+    EXPECT_FALSE(QFileInfo::exists(data + "/inner/inner"));
 }
 
 struct DamagedCase {
