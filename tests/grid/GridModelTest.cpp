@@ -594,3 +594,27 @@ TEST(fpSpreadSheets, ChangesOnAnotherSheetLeaveTheViewAlone)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(fpSpreadEvents, ActiveCellFollowsItsRowThroughInsertsAndDeletes)
+{
+    fpSpread grid;
+    grid.setMaxCols(2);
+    grid.setMaxRows(50);
+    grid.setActiveCell(2, 5);
+    grid.insertRows(5, 1);  // "Add Row" before the active row
+    EXPECT_EQ(grid.activeRow(), 6);
+    EXPECT_EQ(grid.currentIndex(), grid.grid().index(5, 1));
+    grid.deleteRows(2, 1);
+    EXPECT_EQ(grid.activeRow(), 5);
+    grid.setMaxRows(grid.maxRows() + 1);
+    EXPECT_EQ(grid.activeRow(), 5);
+    grid.sortRows(-1, -1, -1, -1, {SortKey{1, SortOrder::Ascending}});
+    EXPECT_EQ(grid.activeRow(), 5);
+    grid.setMaxRows(3);
+    EXPECT_EQ(grid.activeRow(), 0);
+    EXPECT_FALSE(grid.currentIndex().isValid());
+}
+
+}  // namespace

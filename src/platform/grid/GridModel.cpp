@@ -9,6 +9,17 @@
 
 namespace grid {
 
+namespace {
+
+struct ShapeGuard {
+    bool& flag;
+    bool old;
+    explicit ShapeGuard(bool& f) : flag(f), old(f) { flag = true; }
+    ~ShapeGuard() { flag = old; }
+};
+
+}  // namespace
+
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent)
 {
     sheets_.push_back(std::make_unique<Sheet>());
@@ -23,6 +34,7 @@ const Sheet& GridModel::sheetData(int sheet) const
 
 void GridModel::resetShown(const std::function<void()>& change)
 {
+    ShapeGuard guard(changingShape_);
     beginResetModel();
     change();
     endResetModel();
@@ -118,6 +130,7 @@ void GridModel::setMaxCols(int cols)
         mut().setMaxCols(cols);
         return;
     }
+    ShapeGuard guard(changingShape_);
     if (cols > old) {
         beginInsertColumns(QModelIndex(), old, cols - 1);
         mut().setMaxCols(cols);
@@ -140,6 +153,7 @@ void GridModel::setMaxRows(int rows)
         mut().setMaxRows(rows);
         return;
     }
+    ShapeGuard guard(changingShape_);
     if (rows > old) {
         beginInsertRows(QModelIndex(), old, rows - 1);
         mut().setMaxRows(rows);
@@ -230,6 +244,8 @@ void GridModel::setActiveCell(int col, int row)
 
 void GridModel::noteViewActiveCell(int col, int row)
 {
+    if (changingShape_)
+        return;
     Sheet& s = *sheets_[size_t(shown_ - 1)];
     s.activeCol = std::clamp(col, 0, s.maxCols());
     s.activeRow = std::clamp(row, 0, s.maxRows());
@@ -492,6 +508,7 @@ void GridModel::swapState(State& state)
 {
     if (state.sheets.empty())
         return;
+    ShapeGuard guard(changingShape_);
     beginResetModel();
     std::swap(sheets_, state.sheets);
     std::swap(shown_, state.shown);

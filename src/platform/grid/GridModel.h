@@ -174,6 +174,7 @@ private:
     bool showColHeaders_ = true;
     bool showRowHeaders_ = true;
     bool editable_ = true;
+    bool changingShape_ = false;  // the view's current-cell moves meanwhile are not the user's
     PrintSettings print_;
 };
 

@@ -95,6 +95,23 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(th
     connect(this, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { Q_EMIT DblClick(i.column() + 1, i.row() + 1); });
     connect(grid_, &GridModel::userChanged, this, &fpSpread::Change);
+    // Rows and columns coming and going move the view's current cell; the
+    // sheet's active cell is what counts, so it is put back afterwards.
+    auto hold = [this] { modelChanging_ = true; };
+    auto release = [this] {
+        modelChanging_ = false;
+        restoreCurrent();
+    };
+    connect(grid_, &QAbstractItemModel::modelAboutToBeReset, this, hold);
+    connect(grid_, &QAbstractItemModel::modelReset, this, release);
+    connect(grid_, &QAbstractItemModel::rowsAboutToBeInserted, this, hold);
+    connect(grid_, &QAbstractItemModel::rowsInserted, this, release);
+    connect(grid_, &QAbstractItemModel::rowsAboutToBeRemoved, this, hold);
+    connect(grid_, &QAbstractItemModel::rowsRemoved, this, release);
+    connect(grid_, &QAbstractItemModel::columnsAboutToBeInserted, this, hold);
+    connect(grid_, &QAbstractItemModel::columnsInserted, this, release);
+    connect(grid_, &QAbstractItemModel::columnsAboutToBeRemoved, this, hold);
+    connect(grid_, &QAbstractItemModel::columnsRemoved, this, release);
     connect(grid_, &GridModel::columnsLayoutChanged, this, &fpSpread::syncColumns);
     connect(grid_, &GridModel::rowsLayoutChanged, this, &fpSpread::syncRows);
     connect(grid_, &GridModel::rowLayoutChanged, this, &fpSpread::syncRow);
@@ -236,18 +253,25 @@ void fpSpread::syncLook()
 {
     horizontalHeader()->setVisible(grid_->displayColHeaders());
     verticalHeader()->setVisible(grid_->displayRowHeaders());
+    restoreCurrent();
+    viewport()->update();
+}
+
+void fpSpread::restoreCurrent()
+{
     const Sheet& s = grid_->shown();
     settingCurrent_ = true;
-    if (s.activeCol >= 1 && s.activeRow >= 1)
+    if (s.activeCol >= 1 && s.activeRow >= 1 && s.activeCol <= s.maxCols() && s.activeRow <= s.maxRows())
         setCurrentIndex(grid_->index(s.activeRow - 1, s.activeCol - 1));
+    else
+        setCurrentIndex(QModelIndex());
     settingCurrent_ = false;
-    viewport()->update();
 }
 
 void fpSpread::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (!settingCurrent_)
+    if (!settingCurrent_ && !modelChanging_)
         grid_->noteViewActiveCell(current.isValid() ? current.column() + 1 : 0,
                                   current.isValid() ? current.row() + 1 : 0);
 }

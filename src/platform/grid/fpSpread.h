@@ -23,7 +23,7 @@ public:
     explicit fpSpread(QWidget* parent = nullptr);
     ~fpSpread() override;
 
-    grid::GridModel& grid() { return *grid_; }
+    grid::GridModel& grid() { return *grid_; }                             // the data model (files, printing, tests)
     const grid::GridModel& grid() const { return *grid_; }
 
     // --- Sheets (1-based)
@@ -49,7 +49,7 @@ public:
     bool rowHidden(int row) const { return grid_->rowHidden(row); }       // whether a row is hidden
     void setRowHidden(int row, bool h) { grid_->setRowHidden(row, h); }   // hides or shows a row
     void setAllowCellOverflow(bool on) { grid_->setAllowCellOverflow(on); } // text runs on into empty neighbours
-    bool allowCellOverflow() const { return grid_->allowCellOverflow(); }
+    bool allowCellOverflow() const { return grid_->allowCellOverflow(); } // whether text runs on
     void setGridShowHoriz(bool on) { grid_->setGridShowHoriz(on); }       // horizontal grid lines on screen
     void setGridShowVert(bool on) { grid_->setGridShowVert(on); }         // vertical grid lines on screen
     void setDisplayColHeaders(bool on) { grid_->setDisplayColHeaders(on); } // the column-header row on screen
@@ -78,23 +78,23 @@ public:
     { grid_->setCellTypeCombo(c, r, c2, r2, items, maxDrop); }             // drop-down list of tab-separated items; other texts kept
     void setCellTypePicture(int c, int r, int c2, int r2, const QString& file)
     { grid_->setCellTypePicture(c, r, c2, r2, file); }                     // shows the picture file, not editable
-    grid::CellType cellType(int col, int row) const { return grid_->cellType(col, row); }
-    QString comboItems(int col, int row) const { return grid_->comboItems(col, row); }
+    grid::CellType cellType(int col, int row) const { return grid_->cellType(col, row); } // the cell's type
+    QString comboItems(int col, int row) const { return grid_->comboItems(col, row); }   // a list cell's tab-separated items
 
     // --- Formats on a cell or block
     void setAlignment(int c, int r, int c2, int r2, grid::HAlign a) { grid_->setAlignment(c, r, c2, r2, a); } // left, right, centred
-    void setVAlignment(int c, int r, int c2, int r2, grid::VAlign a) { grid_->setVAlignment(c, r, c2, r2, a); }
-    void setBold(int c, int r, int c2, int r2, bool b) { grid_->setBold(c, r, c2, r2, b); }
-    void setFont(int c, int r, int c2, int r2, const QString& name, double size) { grid_->setFont(c, r, c2, r2, name, size); }
-    void setFontName(int c, int r, int c2, int r2, const QString& name) { grid_->setFontName(c, r, c2, r2, name); }
-    void setFontSize(int c, int r, int c2, int r2, double size) { grid_->setFontSize(c, r, c2, r2, size); }
+    void setVAlignment(int c, int r, int c2, int r2, grid::VAlign a) { grid_->setVAlignment(c, r, c2, r2, a); } // top, bottom, centred
+    void setBold(int c, int r, int c2, int r2, bool b) { grid_->setBold(c, r, c2, r2, b); } // bold on or off
+    void setFont(int c, int r, int c2, int r2, const QString& name, double size) { grid_->setFont(c, r, c2, r2, name, size); } // font name and size in points
+    void setFontName(int c, int r, int c2, int r2, const QString& name) { grid_->setFontName(c, r, c2, r2, name); } // font name only
+    void setFontSize(int c, int r, int c2, int r2, double size) { grid_->setFontSize(c, r, c2, r2, size); } // font size only, points
     void setBackColor(int c, int r, int c2, int r2, QRgb rgb) { grid_->setBackColor(c, r, c2, r2, rgb); } // exact RGB (qRgb(r, g, b))
-    void setForeColor(int c, int r, int c2, int r2, QRgb rgb) { grid_->setForeColor(c, r, c2, r2, rgb); }
+    void setForeColor(int c, int r, int c2, int r2, QRgb rgb) { grid_->setForeColor(c, r, c2, r2, rgb); } // text colour
     void setBorder(int c, int r, int c2, int r2, int edges, bool on = true) { grid_->setBorder(c, r, c2, r2, edges, on); } // grid::BorderTop | ...
-    void setWordWrap(int c, int r, int c2, int r2, bool on) { grid_->setWordWrap(c, r, c2, r2, on); }
-    bool bold(int col, int row) const { return grid_->bold(col, row); }
-    QRgb backColor(int col, int row) const { return grid_->backColor(col, row); }
-    grid::HAlign alignment(int col, int row) const { return grid_->alignment(col, row); }
+    void setWordWrap(int c, int r, int c2, int r2, bool on) { grid_->setWordWrap(c, r, c2, r2, on); } // wrap long text inside the cell
+    bool bold(int col, int row) const { return grid_->bold(col, row); }           // whether the cell is bold
+    QRgb backColor(int col, int row) const { return grid_->backColor(col, row); } // the cell's back colour
+    grid::HAlign alignment(int col, int row) const { return grid_->alignment(col, row); } // the cell's alignment
     const grid::CellFormat& look(int col, int row) const { return grid_->look(col, row); } // every resolved format field
 
     // --- Spans
@@ -106,12 +106,12 @@ public:
     // --- Rows
     void insertRows(int row, int n) { grid_->insertRows(row, n); }         // before row; the count stays unless text would be lost
     void deleteRows(int row, int n) { grid_->deleteRows(row, n); }         // the count stays; empty rows come in at the end
-    void insertCols(int col, int n) { grid_->insertCols(col, n); }
-    void deleteCols(int col, int n) { grid_->deleteCols(col, n); }
+    void insertCols(int col, int n) { grid_->insertCols(col, n); }         // before col; the count grows
+    void deleteCols(int col, int n) { grid_->deleteCols(col, n); }         // the count shrinks
     int findInColumn(int col, const QString& t, int rowFrom = 1, int rowTo = -1) const
     { return grid_->findInColumn(col, t, rowFrom, rowTo); }               // first row with exactly that text, -1 none
     void setRowPageBreak(int row, bool on) { grid_->setRowPageBreak(row, on); } // forced page break before the row
-    bool rowPageBreak(int row) const { return grid_->rowPageBreak(row); }
+    bool rowPageBreak(int row) const { return grid_->rowPageBreak(row); } // whether a page break stands before the row
     void sortRows(int c, int r, int c2, int r2, const std::vector<grid::SortKey>& keys)
     { grid_->sortRows(c, r, c2, r2, keys); }                               // stable; dates as dates, numbers as numbers
 
@@ -157,10 +157,12 @@ private:
     void syncSpans();
     void syncLook();
     void syncTabs();
+    void restoreCurrent();
 
     grid::GridModel* grid_;
     QTabBar* tabs_;
     bool tabsForceScrollBar_ = false;
     Qt::ScrollBarPolicy policyBeforeTabs_ = Qt::ScrollBarAsNeeded;
     bool settingCurrent_ = false;
+    bool modelChanging_ = false;  // the view's own current-cell moves during a model change are not the user's
 };
