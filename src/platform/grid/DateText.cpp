@@ -35,13 +35,18 @@ QDate parse(QStringView text)
     if (yearText.size() == 2) {
         const int yy = readNumber(yearText, 2);
         if (yy >= 0)
-            year = yy >= 90 ? 1900 + yy : 2000 + yy;
+            year = widenYear(yy);
     } else if (yearText.size() == 4) {
         year = readNumber(yearText, 4);
     }
     if (month < 0 || day < 0 || year < 0)
         return QDate();
     return QDate(year, month, day);
+}
+
+int widenYear(int twoDigitYear)
+{
+    return twoDigitYear >= 90 ? 1900 + twoDigitYear : 2000 + twoDigitYear;
 }
 
 QString shortForm(const QDate& d)

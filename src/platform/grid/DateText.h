@@ -12,5 +12,6 @@ namespace grid::DateText {
 QDate parse(QStringView text);       // invalid when it is not such a date
 QString shortForm(const QDate& d);   // "06/12/05"
 QString longForm(const QDate& d);    // "06/12/2005"
+int widenYear(int twoDigitYear);     // 05 -> 2005, 95 -> 1995
 
 }  // namespace grid::DateText
