@@ -618,3 +618,18 @@ TEST(fpSpreadEvents, ActiveCellFollowsItsRowThroughInsertsAndDeletes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(fpSpreadEvents, AColumnTheUserWidensKeepsItsWidth)
+{
+    fpSpread grid;
+    grid.setMaxCols(3);
+    grid.setColWidth(2, 10);
+    EXPECT_EQ(grid.colWidth(2), 10);  // the program's own width is not rounded through pixels
+    grid.horizontalHeader()->resizeSection(1, pointsToPixels(charsToPoints(20)));  // what a drag does
+    EXPECT_NEAR(grid.colWidth(2), 20, 0.2);
+    EXPECT_EQ(grid.colWidth(3), kDefaultColWidth);
+}
+
+}  // namespace

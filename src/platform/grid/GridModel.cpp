@@ -251,6 +251,11 @@ void GridModel::noteViewActiveCell(int col, int row)
     s.activeRow = std::clamp(row, 0, s.maxRows());
 }
 
+void GridModel::noteViewColWidth(int col, double chars)
+{
+    sheets_[size_t(shown_ - 1)]->setColWidth(col, chars);
+}
+
 bool GridModel::setText(int col, int row, const QString& text)
 {
     if (!mut().setText(col, row, text))

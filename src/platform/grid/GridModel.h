@@ -64,6 +64,7 @@ public:
     int activeRow() const { return addressed().activeRow; }
     void setActiveCell(int col, int row);        // 0, 0 = none
     void noteViewActiveCell(int col, int row);   // the widget reports the user's move on the shown sheet
+    void noteViewColWidth(int col, double chars); // the user dragged a column border on the shown sheet
     int lastDataRow() const { return addressed().lastDataRow(); }
     int lastDataRowInColumn(int col) const { return addressed().lastDataRowInColumn(col); }
     int lastDataCol() const { return addressed().lastDataCol(); }

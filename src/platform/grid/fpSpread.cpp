@@ -10,7 +10,10 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+
+#include <cmath>
 #include <QTabBar>
 
 using namespace grid;
@@ -95,6 +98,13 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(th
     connect(this, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { Q_EMIT DblClick(i.column() + 1, i.row() + 1); });
     connect(grid_, &GridModel::userChanged, this, &fpSpread::Change);
+    // A column border the user drags becomes the column's width, so files keep it.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int newSize) {
+        if (syncingColumns_ || modelChanging_ || newSize <= 0)
+            return;
+        const double chars = (newSize * 72.0 / 96.0 - 2 * kCellPaddingPoints) / kPointsPerChar;
+        grid_->noteViewColWidth(section + 1, std::max(0.0, std::round(chars * 100) / 100));
+    });
     // Rows and columns coming and going move the view's current cell; the
     // sheet's active cell is what counts, so it is put back afterwards.
     auto hold = [this] { modelChanging_ = true; };
@@ -195,6 +205,7 @@ bool fpSpread::printSheet(int sheet)
 
 void fpSpread::syncColumns()
 {
+    const QScopedValueRollback<bool> syncing(syncingColumns_, true);
     const Sheet& s = grid_->shown();
     QHeaderView* h = horizontalHeader();
     h->setDefaultSectionSize(columnPixels(s.defaultColWidth()));

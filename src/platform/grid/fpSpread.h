@@ -164,5 +164,6 @@ private:
     bool tabsForceScrollBar_ = false;
     Qt::ScrollBarPolicy policyBeforeTabs_ = Qt::ScrollBarAsNeeded;
     bool settingCurrent_ = false;
-    bool modelChanging_ = false;  // the view's own current-cell moves during a model change are not the user's
+    bool modelChanging_ = false;
+    bool syncingColumns_ = false;  // sizes the program sets, as opposed to the user's drags  // the view's own current-cell moves during a model change are not the user's
 };
