@@ -101,6 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
                  kPortrait, {{2, 4, 5, 8}}},
         PageCase{"smart print shrinks to the width", 30, 100,
                  [](Sheet&, PrintSettings& p) { p.smartPrint = true; }, kPortrait, {{1, 30, 1, 100}}},
+        PageCase{"zoom factor", 5, 200,
+                 [](Sheet&, PrintSettings& p) {
+                     p.scalingMethod = 1;
+                     p.zoomFactor = 0.5;
+                 },
+                 kPortrait, {{1, 5, 1, 112}, {1, 5, 113, 200}}},
+        PageCase{"fit to two pages wide", 30, 100,
+                 [](Sheet&, PrintSettings& p) {
+                     p.scalingMethod = 3;
+                     p.bestFitPagesWide = 2;
+                 },
+                 kPortrait, {{1, 15, 1, 70}, {1, 15, 71, 100}, {16, 30, 1, 70}, {16, 30, 71, 100}}},
         PageCase{"headers take room", 20, 60,
                  [](Sheet&, PrintSettings& p) {
                      p.colHeaders = true;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -239,7 +240,7 @@ void renderPage(QPainter& painter, const Sheet& sheet, const PrintSettings& s, b
                 continue;
             const CellFormat& f = sheet.look(anchorC, anchorR);
             if (f.type == CellType::Picture)
-                continue;
+                continue;  // drawn below, text or not
             const QFont font = printFont(painter, f.fontName, f.fontSize, f.bold);
             painter.setFont(font);
             painter.setPen(s.color ? QColor::fromRgb(f.foreColor) : QColor(Qt::black));
@@ -266,6 +267,21 @@ void renderPage(QPainter& painter, const Sheet& sheet, const PrintSettings& s, b
             painter.restore();
         }
     }
+
+    // Pictures, fitted into their cells.
+    for (int r = pg.row1; r <= pg.row2; ++r)
+        for (int c = pg.col1; c <= pg.col2; ++c) {
+            const CellFormat& f = sheet.look(c, r);
+            if (f.type != CellType::Picture || f.picture.isEmpty() || sheet.spanAt(c, r))
+                continue;
+            const QImage image(f.picture);
+            const QRectF rect = cellRect(c, r);
+            if (image.isNull() || rect.width() <= 0 || rect.height() <= 0)
+                continue;
+            QSizeF size = image.size();
+            size.scale(rect.size() - QSizeF(2, 2), Qt::KeepAspectRatio);
+            painter.drawImage(QRectF(rect.center() - QPointF(size.width() / 2, size.height() / 2), size), image);
+        }
 
     // Cell borders, then the frame around the printout.
     painter.setPen(QPen(Qt::black, 0.75));
