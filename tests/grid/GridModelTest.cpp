@@ -633,3 +633,47 @@ TEST(fpSpreadEvents, AColumnTheUserWidensKeepsItsWidth)
 }
 
 }  // namespace
+
+namespace {
+
+// Counts and coordinates from files and handlers can be anything; the grid
+// clamps or ignores them and stays usable.
+TEST(GridModel, OddArgumentsChangeNothingOrClamp)
+{
+    const int odd[] = {-7, -1, 0, 1, 41, 42, 43, 1 << 30};
+    fpSpread grid;
+    grid.setMaxCols(37);
+    grid.setMaxRows(42);
+    grid.setText(1, 1, QStringLiteral("kept"));
+    for (int a : odd)
+        for (int b : odd) {
+            grid.setText(a, b, QString());
+            grid.setBold(a, b, b, a, true);
+            grid.addCellSpan(a, b, a, b);
+            grid.removeCellSpan(a, b);
+            grid.clearRange(a, 2, b, 2);
+            grid.setActiveCell(a, b);
+            grid.setColWidth(a, std::nan(""));
+            grid.setRowHeight(b, 1e300);
+            grid.findInColumn(a, QStringLiteral("kept"), b, a);
+            grid.sortRows(a, b, a, b, {SortKey{a, SortOrder::Ascending}});
+            (void)grid.saveBlock(a, b, a, b);
+            (void)grid.getCellSpan(a, b);
+            (void)grid.text(a, b);
+        }
+    for (int a : odd) {
+        grid.insertRows(a, 2);
+        grid.deleteRows(a, 2);
+        grid.setSheet(a);
+        grid.setActiveSheet(a);
+        grid.deleteSheets(a, a);
+    }
+    grid.setMaxRows(1 << 30);
+    EXPECT_EQ(grid.maxRows(), kMaxRows);
+    grid.setMaxRows(-3);
+    EXPECT_EQ(grid.maxRows(), 0);
+    EXPECT_EQ(grid.sheetCount(), 1);
+    EXPECT_TRUE(std::isfinite(grid.colWidth(1)));
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace grid {
@@ -363,7 +364,7 @@ void GridModel::setFont(int col, int row, int col2, int row2, const QString& nam
     CellFormat f;
     f.mask = CellFormat::FontName | CellFormat::FontSize;
     f.fontName = name;
-    f.fontSize = std::clamp(size, 1.0, 400.0);
+    f.fontSize = std::isfinite(size) ? std::clamp(size, 1.0, 400.0) : 10.0;
     applyFormat(col, row, col2, row2, f);
 }
 
@@ -379,7 +380,7 @@ void GridModel::setFontSize(int col, int row, int col2, int row2, double size)
 {
     CellFormat f;
     f.mask = CellFormat::FontSize;
-    f.fontSize = std::clamp(size, 1.0, 400.0);
+    f.fontSize = std::isfinite(size) ? std::clamp(size, 1.0, 400.0) : 10.0;
     applyFormat(col, row, col2, row2, f);
 }
 

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace grid {
@@ -246,6 +247,8 @@ double Sheet::colWidth(int col) const
 
 void Sheet::setColWidth(int col, double chars)
 {
+    if (!std::isfinite(chars))
+        return;
     chars = std::clamp(chars, 0.0, 1000.0);
     if (col == -1)
         defaultColWidth_ = chars;
@@ -262,6 +265,8 @@ double Sheet::rowHeight(int row) const
 
 void Sheet::setRowHeight(int row, double points)
 {
+    if (!std::isfinite(points))
+        return;
     points = std::clamp(points, 0.0, 2000.0);
     if (row == -1)
         defaultRowHeight_ = points;
