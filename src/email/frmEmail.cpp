@@ -584,9 +584,24 @@ void frmEmail::hideNotePanel()
     frmNote->raise();
 }
 
-void frmEmail::showBodyOf(const QStringList& lines)
+// Passes the hand-over file's lines through `change`, writes them back and
+// shows the new body. When the file cannot be read or written, says so and
+// leaves the file and the body as they were.
+bool frmEmail::rewriteHandOverFile(const QString& done, const std::function<QStringList(const QStringList&)>& change)
 {
-    txtMsg->setPlainText(HandOverFile::joined(lines));
+    const QString file = HandOverFile::path();
+    QString error;
+    std::optional<QStringList> lines = HandOverFile::readLines(file, &error);
+    if (lines)
+        lines = change(*lines);
+    if (!lines || !HandOverFile::writeLines(file, *lines, &error)) {
+        MsgBox(QStringLiteral("The note could not be %1: the message file %2 could not be %3.\n\n%4")
+                   .arg(done, file, lines ? QStringLiteral("written") : QStringLiteral("read"), error),
+               vbExclamation);
+        return false;
+    }
+    txtMsg->setPlainText(HandOverFile::joined(HandOverFile::readLines(file).value_or(*lines)));
+    return true;
 }
 
 void frmEmail::cmdAttachNote_Click()
@@ -595,46 +610,17 @@ void frmEmail::cmdAttachNote_Click()
         return;
     const QString note = HandOverFile::markNoteBreaks(txtNote->toPlainText());
     txtNote->setPlainText(note);
-
-    const QString file = HandOverFile::path();
-    QString error;
-    const std::optional<QStringList> lines = HandOverFile::readLines(file, &error);
-    if (!lines) {
-        MsgBox(QStringLiteral("The note could not be added: the message file %1 could not be read.\n\n%2")
-                   .arg(file, error),
-               vbExclamation);
+    const QString table = HandOverFile::noteTable(note);
+    if (!rewriteHandOverFile(QStringLiteral("added"),
+                             [&](const QStringList& lines) { return HandOverFile::withNote(lines, table); }))
         return;
-    }
-    const QStringList noted = HandOverFile::withNote(*lines, HandOverFile::noteTable(note));
-    if (!HandOverFile::writeLines(file, noted, &error)) {
-        MsgBox(QStringLiteral("The note could not be added: the message file %1 could not be written.\n\n%2")
-                   .arg(file, error),
-               vbExclamation);
-        return;
-    }
-    showBodyOf(HandOverFile::readLines(file).value_or(noted));
     hideNotePanel();
 }
 
 void frmEmail::cmdClearNote_Click()
 {
-    const QString file = HandOverFile::path();
-    QString error;
-    const std::optional<QStringList> lines = HandOverFile::readLines(file, &error);
-    if (!lines) {
-        MsgBox(QStringLiteral("The note could not be cleared: the message file %1 could not be read.\n\n%2")
-                   .arg(file, error),
-               vbExclamation);
+    if (!rewriteHandOverFile(QStringLiteral("cleared"), HandOverFile::withoutNotes))
         return;
-    }
-    const QStringList cleared = HandOverFile::withoutNotes(*lines);
-    if (!HandOverFile::writeLines(file, cleared, &error)) {
-        MsgBox(QStringLiteral("The note could not be cleared: the message file %1 could not be written.\n\n%2")
-                   .arg(file, error),
-               vbExclamation);
-        return;
-    }
-    showBodyOf(HandOverFile::readLines(file).value_or(cleared));
     txtNote->clear();
     hideNotePanel();
 }

@@ -2,6 +2,7 @@
 
 #include "shell/ChildWindow.h"
 
+#include <functional>
 #include <memory>
 
 class BusyPointer;
@@ -111,10 +112,9 @@ private:
     void passAuthenticationOptions();
     void storeOption(const QString& key, bool ticked);
     void hideNotePanel();
-    void showBodyOf(const QStringList& lines);
+    bool rewriteHandOverFile(const QString& done, const std::function<QStringList(const QStringList&)>& change);
     void endSend();
 
     bool sending_ = false;
-    bool bodyWasReadOnly_ = false;
     std::unique_ptr<BusyPointer> busy_;
 };
