@@ -75,8 +75,9 @@ protected:
     {
         QSignalSpy finished(window->poSendMail, &MailSender::finished);
         window->cmdSend_Click();
-        if (window->isSending())
+        if (window->isSending()) {
             ASSERT_TRUE(finished.wait(60000)) << "the send did not end";
+        }
         EXPECT_FALSE(window->isSending());
         EXPECT_TRUE(window->cmdSend->isEnabled());
         EXPECT_FALSE(BusyPointer::active());

@@ -290,10 +290,6 @@ TEST_F(EmailWindowTest, StoredPassword_KeptInClearIsUsedAndStoredProtectedAtOnce
     EXPECT_EQ(SecretStore::unprotect(stored).value_or(QString()), "old-plain-pass");
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(EmailWindowTest, RememberPassword_WithoutAKeyIsRefusedWithAMessage)
 {
     // The key folder would have to lie under a plain file.
