@@ -84,6 +84,15 @@ bool usableDatabase(const QString& path, QString* why)
     return true;
 }
 
+// Opens dbConnection on db1.mdb again. Its failure is thrown, never passed
+// over: nothing afterwards can work without the database.
+void reopenDatabase()
+{
+    QString error;
+    if (!Module1::openDatabase(&error))
+        throw Failure(Failure::DatabaseError, error);
+}
+
 // Puts a checked candidate in place of db1.mdb and reopens dbConnection on it.
 // Whatever goes wrong, the old database is back in place and open.
 QList<FileCopy::Problem> replaceDatabase(const QString& candidate)
@@ -98,7 +107,7 @@ QList<FileCopy::Problem> replaceDatabase(const QString& candidate)
     std::filesystem::create_hard_link(fsPath(ours), fsPath(previous), ec);
     if (ec && !QFile::copy(ours, previous)) {
         std::filesystem::remove(fsPath(candidate), ec);
-        Module1::openDatabase(&error);
+        reopenDatabase();
         return {problem(FileCopy::PathFileAccessError,
                         QStringLiteral("The current database could not be set aside in %1; it has not been "
                                        "changed.")
@@ -109,16 +118,14 @@ QList<FileCopy::Problem> replaceDatabase(const QString& candidate)
         const QString reason = QString::fromStdString(ec.message());
         std::filesystem::remove(fsPath(candidate), ec);
         std::filesystem::remove(fsPath(previous), ec);
-        Module1::openDatabase(&error);
+        reopenDatabase();
         return {problem(FileCopy::PathFileAccessError,
                         QStringLiteral("The database %1 could not be replaced: %2. It has not been changed.")
                             .arg(shown(ours), reason))};
     }
     if (!Module1::openDatabase(&error)) {
         std::filesystem::rename(fsPath(previous), fsPath(ours), ec);
-        QString again;
-        if (!Module1::openDatabase(&again))
-            throw Failure(Failure::DatabaseError, again);
+        reopenDatabase();
         return {problem(Failure::DatabaseError,
                         QStringLiteral("The restored database could not be opened: %1. The previous database "
                                        "is back in place.")
