@@ -271,19 +271,7 @@ Attachment readAttachment(const QString& path)
     return attachment;
 }
 
-}  // namespace
-
-bool MailMessage::isValidAddress(const QString& address)
-{
-    static const QRegularExpression pattern(QStringLiteral(
-        "^[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*"
-        "@[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$"));
-    if (address.size() > 254 || address.indexOf(QLatin1Char('@')) > 64)
-        return false;
-    return pattern.match(address).hasMatch();
-}
-
-QByteArray MailMessage::quotedPrintable(const QByteArray& utf8)
+QByteArray quotedPrintable(const QByteArray& utf8)
 {
     static const char hex[] = "0123456789ABCDEF";
     QByteArray out;
@@ -325,7 +313,7 @@ QByteArray MailMessage::quotedPrintable(const QByteArray& utf8)
     return out;
 }
 
-QByteArray MailMessage::base64Lines(const QByteArray& data)
+QByteArray base64Lines(const QByteArray& data)
 {
     const QByteArray encoded = data.toBase64();
     QByteArray out;
@@ -333,6 +321,18 @@ QByteArray MailMessage::base64Lines(const QByteArray& data)
     for (qsizetype i = 0; i < encoded.size(); i += FoldColumn)
         out += encoded.mid(i, FoldColumn) + "\r\n";
     return out;
+}
+
+}  // namespace
+
+bool MailMessage::isValidAddress(const QString& address)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*"
+        "@[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$"));
+    if (address.size() > 254 || address.indexOf(QLatin1Char('@')) > 64)
+        return false;
+    return pattern.match(address).hasMatch();
 }
 
 QByteArray MailMessage::build(const QDateTime& now) const

@@ -45,8 +45,4 @@ public:
     static constexpr int InvalidMessage = 5;  // bad header value or address
     static constexpr int AttachmentMissing = 53;
     static constexpr int AttachmentUnreadable = 75;
-
-    // Encoders, public for their own tests.
-    static QByteArray quotedPrintable(const QByteArray& utf8);
-    static QByteArray base64Lines(const QByteArray& data);
 };
