@@ -1,5 +1,6 @@
 #include "library/frmSongAdmin.h"
 
+#include "common/LastPlayed.h"
 #include "common/Records.h"
 #include "common/ServiceDate.h"
 #include "common/SharedRows.h"
@@ -57,42 +58,6 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, const Q
     l->setTextFormat(Qt::PlainText);
     l->setGeometry(at);
     return l;
-}
-
-// A play date as yyyymmdd, comparable as a number; 0 when it is not a date.
-// The stored form "mm/dd/yy" is read here directly, being by far the most
-// common; any other text goes through the service-date reader.
-int dayNumber(QUtf8StringView text)
-{
-    const char* c = text.data();
-    const auto digit = [c](int i) { return c[i] >= '0' && c[i] <= '9' ? c[i] - '0' : -1; };
-    int y = 0, m = 0, d = 0;
-    if (text.size() == 8 && c[2] == '/' && c[5] == '/' && digit(0) >= 0 && digit(1) >= 0 && digit(3) >= 0 &&
-        digit(4) >= 0 && digit(6) >= 0 && digit(7) >= 0) {
-        m = digit(0) * 10 + digit(1);
-        d = digit(3) * 10 + digit(4);
-        y = ServiceDate::widenYear(digit(6) * 10 + digit(7));
-        if (!QDate::isValid(y, m, d))
-            return 0;
-    } else {
-        const QDate date = ServiceDate::parse(QString::fromUtf8(c, text.size()));
-        if (!date.isValid())
-            return 0;
-        y = date.year();
-        m = date.month();
-        d = date.day();
-    }
-    return y * 10000 + m * 100 + d;
-}
-
-// yyyymmdd as service-date text "mm/dd/yy".
-QString serviceDateText(int day)
-{
-    const int m = day / 100 % 100, d = day % 100, y = day / 10000 % 100;
-    const char16_t text[8] = {char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'/',
-                              char16_t(u'0' + d / 10), char16_t(u'0' + d % 10), u'/',
-                              char16_t(u'0' + y / 10), char16_t(u'0' + y % 10)};
-    return QString(reinterpret_cast<const QChar*>(text), 8);
 }
 
 const QDate kFirstDate(1990, 1, 1);
@@ -277,27 +242,7 @@ void frmSongAdmin::loadSongList()
     fpSongList2->clearRange(1, 1, -1, -1);
     fpSongList2->setMaxRows(0);
 
-    // Every song's latest play, from one pass over the plays (the songID
-    // index carries the dates, in song order): a text that is not a date does
-    // not count.
-    QHash<qint64, int> lastPlayed;  // yyyymmdd
-    qint64 songId = 0;
-    int latest = 0;
-    const auto keepLatest = [&] {
-        if (latest != 0)
-            lastPlayed.insert(songId, latest);
-    };
-    dbConnection.forEachRow(QStringLiteral("SELECT songID, played_date FROM played_on ORDER BY songID"), {},
-                            [&](const db::RowView& play) {
-                                const qint64 id = play.number(0);
-                                if (id != songId) {
-                                    keepLatest();
-                                    songId = id;
-                                    latest = 0;
-                                }
-                                latest = std::max(latest, dayNumber(play.utf8(1)));
-                            });
-    keepLatest();
+    const QHash<qint64, QDate> lastPlayed = LastPlayed::forAllSongs(dbConnection);
 
     struct Row {
         qint64 id;
@@ -326,7 +271,7 @@ void frmSongAdmin::loadSongList()
         // Last column first: the row's cells are then made at once.
         const auto played = lastPlayed.constFind(song.id);
         if (played != lastPlayed.cend())
-            fpSongList2->setText(5, i, serviceDateText(*played));
+            fpSongList2->setText(5, i, ServiceDate::format(*played));
         fpSongList2->setText(4, i, song.key);
         fpSongList2->setText(3, i, song.artist);
         fpSongList2->setText(2, i, song.title);

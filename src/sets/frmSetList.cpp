@@ -10,7 +10,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Twips.h"
-#include "sets/LastPlayed.h"
+#include "common/LastPlayed.h"
 #include "sets/SetPlays.h"
 #include "sets/SetSheet.h"
 #include "shell/Module1.h"

@@ -1,4 +1,4 @@
-#include "sets/LastPlayed.h"
+#include "common/LastPlayed.h"
 
 #include "common/ServiceDate.h"
 #include "platform/db/Connection.h"
@@ -31,6 +31,32 @@ QHash<qint64, QDate> latestBySong(db::Recordset rs)
     return latest;
 }
 
+// A play date as yyyymmdd, comparable as a number; 0 when it is not a date.
+// The stored form "mm/dd/yy" is read here directly, being by far the most
+// common; any other text goes through the service-date reader.
+int dayNumber(QUtf8StringView text)
+{
+    const char* c = text.data();
+    const auto digit = [c](int i) { return c[i] >= '0' && c[i] <= '9' ? c[i] - '0' : -1; };
+    int y = 0, m = 0, d = 0;
+    if (text.size() == 8 && c[2] == '/' && c[5] == '/' && digit(0) >= 0 && digit(1) >= 0 && digit(3) >= 0 &&
+        digit(4) >= 0 && digit(6) >= 0 && digit(7) >= 0) {
+        m = digit(0) * 10 + digit(1);
+        d = digit(3) * 10 + digit(4);
+        y = ServiceDate::widenYear(digit(6) * 10 + digit(7));
+        if (!QDate::isValid(y, m, d))
+            return 0;
+    } else {
+        const QDate date = ServiceDate::parse(QString::fromUtf8(c, text.size()));
+        if (!date.isValid())
+            return 0;
+        y = date.year();
+        m = date.month();
+        d = date.day();
+    }
+    return y * 10000 + m * 100 + d;
+}
+
 }  // namespace
 
 QHash<qint64, QDate> forCategories(const db::Connection& connection, const QString& c1, const QString& c2)
@@ -46,7 +72,27 @@ QHash<qint64, QDate> forCategories(const db::Connection& connection, const QStri
 
 QHash<qint64, QDate> forAllSongs(const db::Connection& connection)
 {
-    return latestBySong(connection.query(QStringLiteral("SELECT songID, played_date FROM played_on")));
+    // The whole play table of a large library: one pass in song order over the
+    // songID index (which carries the dates), reading the stored bytes.
+    QHash<qint64, QDate> latest;
+    qint64 songId = 0;
+    int day = 0;  // yyyymmdd
+    const auto keep = [&] {
+        if (day != 0)
+            latest.insert(songId, QDate(day / 10000, day / 100 % 100, day % 100));
+    };
+    connection.forEachRow(QStringLiteral("SELECT songID, played_date FROM played_on ORDER BY songID"), {},
+                          [&](const db::RowView& play) {
+                              const qint64 id = play.number(0);
+                              if (id != songId) {
+                                  keep();
+                                  songId = id;
+                                  day = 0;
+                              }
+                              day = std::max(day, dayNumber(play.utf8(1)));
+                          });
+    keep();
+    return latest;
 }
 
 QList<QDate> playDates(const db::Connection& connection, qint64 songId, int limit)

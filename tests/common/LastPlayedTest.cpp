@@ -1,4 +1,4 @@
-#include "sets/LastPlayed.h"
+#include "common/LastPlayed.h"
 #include "shell/Module1.h"
 #include "support/ProgramFolderFixture.h"
 
