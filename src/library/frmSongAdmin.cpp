@@ -461,9 +461,12 @@ void frmSongAdmin::cmdAdd_Click()
                 return false;
         }
         for (const Play& play : plays) {
-            if (!play.oldId.isEmpty())
+            // A play gone since the song was shown (a set saved again for that
+            // date) stays gone: writing it back would double or revive it.
+            if (!play.oldId.isEmpty() &&
                 dbConnection.execute(QStringLiteral("DELETE FROM played_on WHERE ID = ? AND songID = ?"),
-                                     {play.oldId.toLongLong(), songId});
+                                     {play.oldId.toLongLong(), songId}) == 0)
+                continue;
             if (!play.date.isEmpty())
                 dbConnection.execute(
                     QStringLiteral("INSERT INTO played_on (title, played_date, songID) VALUES (?, ?, ?)"),

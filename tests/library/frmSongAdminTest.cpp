@@ -375,6 +375,23 @@ TEST_F(SongAdminTest, PlayDatesNeverPassToAnotherSong)
     EXPECT_EQ(count("SELECT count(*) FROM songs"), 3);
 }
 
+TEST_F(SongAdminTest, PlaysReplacedWhileShownAreNotWrittenBack)
+{
+    const qint64 id = addSong("Vision");
+    addPlay(id, "12/25/05");
+    addPlay(id, "12/18/05");
+    frmSongAdmin* w = open();
+    show("Vision");
+    // Meanwhile sets are saved again: 12/25/05 recorded anew, 12/18/05 without this song.
+    exec("DELETE FROM played_on");
+    addPlay(id, "12/25/05");
+    type(3, "Trad.");
+    w->cmdAdd_Click();
+
+    EXPECT_EQ(storedPlays(id), (QStringList{"Vision|12/25/05"}));
+    EXPECT_EQ(scalar("SELECT artist FROM songs WHERE ID = ?", {id}), "Trad.");
+}
+
 TEST_F(SongAdminTest, PlayDateThatIsNoDateIsRefusedAndNothingStored)
 {
     const qint64 id = addSong("Vision");
