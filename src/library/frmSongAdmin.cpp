@@ -620,13 +620,16 @@ void frmSongAdmin::cmdAddCat_Click()
     if (!lblID->text().isEmpty()) {
         dbConnection.execute(QStringLiteral("UPDATE categories SET name = ?, description = ? WHERE ID = ?"),
                              {name, description, lblID->text().toLongLong()});
-        // Songs refer to their categories by name.
+        // Songs refer to their categories by name. A category without a name
+        // is in no song: carrying it over would fill every empty slot.
         const QString oldName = lblOldName->text();
-        dbConnection.execute(QStringLiteral("UPDATE songs SET cat1 = ? WHERE cat1 = ?"), {name, oldName});
-        dbConnection.execute(QStringLiteral("UPDATE songs SET cat2 = ? WHERE cat2 = ?"), {name, oldName});
-        dbConnection.execute(QStringLiteral("UPDATE songs SET cat3 = ? WHERE cat3 = ?"), {name, oldName});
-        dbConnection.execute(QStringLiteral("UPDATE songs SET cat4 = ? WHERE cat4 = ?"), {name, oldName});
-        dbConnection.execute(QStringLiteral("UPDATE songs SET cat5 = ? WHERE cat5 = ?"), {name, oldName});
+        if (!oldName.isEmpty()) {
+            dbConnection.execute(QStringLiteral("UPDATE songs SET cat1 = ? WHERE cat1 = ?"), {name, oldName});
+            dbConnection.execute(QStringLiteral("UPDATE songs SET cat2 = ? WHERE cat2 = ?"), {name, oldName});
+            dbConnection.execute(QStringLiteral("UPDATE songs SET cat3 = ? WHERE cat3 = ?"), {name, oldName});
+            dbConnection.execute(QStringLiteral("UPDATE songs SET cat4 = ? WHERE cat4 = ?"), {name, oldName});
+            dbConnection.execute(QStringLiteral("UPDATE songs SET cat5 = ? WHERE cat5 = ?"), {name, oldName});
+        }
     } else {
         dbConnection.execute(QStringLiteral("INSERT INTO categories (name, description) VALUES (?, ?)"),
                              {name, description});

@@ -673,6 +673,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, CategoryRename,
                                            RenameCase{"Apostrophes", "Rock 'n' Roll", "Children's"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CategoryPanelTest, NamingACategoryThatHadNoNameLeavesTheSongs)
+{
+    exec("INSERT INTO categories (name, description) VALUES ('', 'made elsewhere')");
+    addSong("One", "", "", {"Hymns"});
+    frmSongAdmin* w = openPanel();
+    w->fpCat_Click(2, 2);
+    ASSERT_EQ(w->txtDesc->text(), "made elsewhere");
+    w->txtName->setText("Praise");
+    w->cmdAddCat_Click();
+    EXPECT_EQ(names(), (QStringList{"Hymns", "Praise"}));
+    EXPECT_EQ(count("SELECT count(*) FROM songs WHERE 'Praise' IN (cat1, cat2, cat3, cat4, cat5)"), 0);
+}
+
 TEST_F(CategoryPanelTest, RenameIsOneChange)
 {
     addCategory("Rock");
