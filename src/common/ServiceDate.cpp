@@ -27,7 +27,10 @@ QDate parse(QStringView text)
 
 QString normalise(QStringView text)
 {
-    return format(parse(text));
+    // 1985 or 2095 written with two digits would read back as 2085 or 1995.
+    const QDate date = parse(text);
+    const QString written = format(date);
+    return parse(written) == date ? written : QString();
 }
 
 bool isValid(QStringView text)

@@ -20,7 +20,8 @@ QString formatLong(const QDate& date);
 // invalid date.
 QDate parse(QStringView text);
 
-// "6/12/2005" -> "06/12/05"; the empty text when it is not a date.
+// "6/12/2005" -> "06/12/05"; the empty text when it is not a date, or a
+// date outside 1990-2089, which the service-date text cannot hold.
 QString normalise(QStringView text);
 
 bool isValid(QStringView text);

@@ -53,6 +53,10 @@ TEST(ServiceDate, NormalisesTypedDates)
     EXPECT_EQ(ServiceDate::normalise(u"6/12/2005"), "06/12/05");
     EXPECT_EQ(ServiceDate::normalise(u"06/12/05"), "06/12/05");
     EXPECT_EQ(ServiceDate::normalise(u"6/32/2005"), "");
+    EXPECT_EQ(ServiceDate::normalise(u"1/1/1990"), "01/01/90");
+    EXPECT_EQ(ServiceDate::normalise(u"12/31/2089"), "12/31/89");
+    EXPECT_EQ(ServiceDate::normalise(u"6/12/1985"), "") << "would read back as 2085";
+    EXPECT_EQ(ServiceDate::normalise(u"1/1/2095"), "") << "would read back as 1995";
 }
 
 TEST(ServiceDate, ComparesAsDatesNotText)

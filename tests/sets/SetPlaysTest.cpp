@@ -121,7 +121,7 @@ TEST_F(SetPlaysTest, NotADateWritesNothing)
 {
     const qint64 a = addSong("Amazing Grace");
     addPlay("Amazing Grace", "", a);
-    for (const char* date : {"", "13/01/05", "02/30/06", "next sunday"})
+    for (const char* date : {"", "13/01/05", "02/30/06", "next sunday", "6/12/1985"})
         EXPECT_THROW(recordSetPlays(dbConnection, date, {"Amazing Grace"}), Failure) << date;
     EXPECT_EQ(count("SELECT COUNT(*) FROM played_on"), 1);
 }
