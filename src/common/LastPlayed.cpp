@@ -10,27 +10,6 @@ namespace LastPlayed {
 
 namespace {
 
-// Reads rows of (songID, played_date). Dates repeat a lot across songs, so
-// each distinct text is parsed once.
-QHash<qint64, QDate> latestBySong(db::Recordset rs)
-{
-    QHash<qint64, QDate> latest;
-    QHash<QString, QDate> parsed;
-    for (; !rs.atEnd(); rs.next()) {
-        const QString text = rs.text(1);
-        auto found = parsed.constFind(text);
-        if (found == parsed.cend())
-            found = parsed.insert(text, ServiceDate::parse(text));
-        const QDate date = *found;
-        if (!date.isValid())
-            continue;
-        QDate& slot = latest[rs.number(0)];
-        if (!slot.isValid() || slot < date)
-            slot = date;
-    }
-    return latest;
-}
-
 // A play date as yyyymmdd, comparable as a number; 0 when it is not a date.
 // The stored form "mm/dd/yy" is read here directly, being by far the most
 // common; any other text goes through the service-date reader.
@@ -57,42 +36,51 @@ int dayNumber(QUtf8StringView text)
     return y * 10000 + m * 100 + d;
 }
 
+// Runs a query of (songID, played_date) rows. A song's plays mostly come one
+// after another, so its latest is kept aside until the song changes.
+QHash<qint64, QDate> latestBySong(const db::Connection& connection, const QString& sql, const QVariantList& params)
+{
+    QHash<qint64, QDate> latest;
+    qint64 songId = 0;
+    int day = 0;  // yyyymmdd
+    const auto keep = [&] {
+        if (day == 0)
+            return;
+        const QDate date(day / 10000, day / 100 % 100, day % 100);
+        QDate& slot = latest[songId];
+        if (!slot.isValid() || slot < date)
+            slot = date;
+    };
+    connection.forEachRow(sql, params, [&](const db::RowView& play) {
+        const qint64 id = play.number(0);
+        if (id != songId) {
+            keep();
+            songId = id;
+            day = 0;
+        }
+        day = std::max(day, dayNumber(play.utf8(1)));
+    });
+    keep();
+    return latest;
+}
+
 }  // namespace
 
 QHash<qint64, QDate> forCategories(const db::Connection& connection, const QString& c1, const QString& c2)
 {
     // CROSS JOIN keeps songs as the outer loop: the category's songs first, then
     // their plays through the songID index, rather than a scan of every play.
-    return latestBySong(connection.query(
-        QStringLiteral("SELECT p.songID, p.played_date FROM songs s CROSS JOIN played_on p ON p.songID = s.ID "
-                       "WHERE ? IN (s.cat1, s.cat2, s.cat3, s.cat4, s.cat5) "
-                       "AND (? = '' OR ? IN (s.cat1, s.cat2, s.cat3, s.cat4, s.cat5))"),
-        {c1, c2, c2}));
+    return latestBySong(connection,
+                        QStringLiteral("SELECT p.songID, p.played_date FROM songs s CROSS JOIN played_on p "
+                                       "ON p.songID = s.ID WHERE ? IN (s.cat1, s.cat2, s.cat3, s.cat4, s.cat5) "
+                                       "AND (? = '' OR ? IN (s.cat1, s.cat2, s.cat3, s.cat4, s.cat5))"),
+                        {c1, c2, c2});
 }
 
 QHash<qint64, QDate> forAllSongs(const db::Connection& connection)
 {
-    // The whole play table of a large library: one pass in song order over the
-    // songID index (which carries the dates), reading the stored bytes.
-    QHash<qint64, QDate> latest;
-    qint64 songId = 0;
-    int day = 0;  // yyyymmdd
-    const auto keep = [&] {
-        if (day != 0)
-            latest.insert(songId, QDate(day / 10000, day / 100 % 100, day % 100));
-    };
-    connection.forEachRow(QStringLiteral("SELECT songID, played_date FROM played_on ORDER BY songID"), {},
-                          [&](const db::RowView& play) {
-                              const qint64 id = play.number(0);
-                              if (id != songId) {
-                                  keep();
-                                  songId = id;
-                                  day = 0;
-                              }
-                              day = std::max(day, dayNumber(play.utf8(1)));
-                          });
-    keep();
-    return latest;
+    // In song order over the songID index, which carries the dates.
+    return latestBySong(connection, QStringLiteral("SELECT songID, played_date FROM played_on ORDER BY songID"), {});
 }
 
 QList<QDate> playDates(const db::Connection& connection, qint64 songId, int limit)
