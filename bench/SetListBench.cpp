@@ -3,7 +3,6 @@
 // 100 ms) and recording a set of 8 titles (target under 20 ms).
 #include "LargeLibrary.h"
 
-#include "AllWindows.h"
 #include "platform/grid/fpSpread.h"
 #include "sets/SetPlays.h"
 #include "sets/frmSetList.h"
@@ -17,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -56,14 +54,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
 
     LargeLibrary library;
-    if (!library.error().isEmpty() || !library.use()) {
-        std::fprintf(stderr, "large library: %s\n", qPrintable(library.error()));
+    auto mdi = openMainWindow(library);
+    if (!mdi)
         return 1;
-    }
-    registerAllWindows();
-    auto mdi = std::make_unique<frmMDI>();
-    mdi->resize(1400, 900);
-    mdi->show();
     mdi->cmdSetList_Click();
     setList = WindowRegistry::instance().find<frmSetList>();
     if (!setList) {

@@ -3,7 +3,6 @@
 // Target: under 150 ms, and at least 20 times faster than one query per song.
 #include "LargeLibrary.h"
 
-#include "AllWindows.h"
 #include "common/ServiceDate.h"
 #include "library/SongListProgress.h"
 #include "library/frmSongAdmin.h"
@@ -20,7 +19,6 @@
 
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 
 namespace {
@@ -117,14 +115,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
 
     LargeLibrary library;
-    if (!library.error().isEmpty() || !library.use()) {
-        std::fprintf(stderr, "large library: %s\n", qPrintable(library.error()));
+    auto mdi = openMainWindow(library);
+    if (!mdi)
         return 1;
-    }
-    registerAllWindows();
-    auto mdi = std::make_unique<frmMDI>();
-    mdi->resize(1400, 900);
-    mdi->show();
     mdi->cmdSongMgmt_Click();
     songAdmin = WindowRegistry::instance().find<frmSongAdmin>();
     if (!songAdmin || songAdmin->fpSongList2->maxRows() == 0) {
