@@ -49,24 +49,46 @@ int widenYear(int twoDigitYear)
     return twoDigitYear >= 90 ? 1900 + twoDigitYear : 2000 + twoDigitYear;
 }
 
-QString shortForm(const QDate& d)
+namespace {
+
+// "mm/dd/yy" or "mm/dd/yyyy" without the cost of QString::arg: every date a
+// date cell takes is written through here.
+QString form(const QDate& d, bool fullYear)
 {
     if (!d.isValid())
         return QString();
-    return QStringLiteral("%1/%2/%3")
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(d.year() % 100, 2, 10, QLatin1Char('0'));
+    const int year = d.year();
+    if (year < 0 || year > 9999)
+        return QStringLiteral("%1/%2/%3")
+            .arg(d.month(), 2, 10, QLatin1Char('0'))
+            .arg(d.day(), 2, 10, QLatin1Char('0'))
+            .arg(fullYear ? year : year % 100, fullYear ? 4 : 2, 10, QLatin1Char('0'));
+    QChar out[10];
+    int n = 0;
+    auto two = [&](int v) {
+        out[n++] = QChar(u'0' + v / 10);
+        out[n++] = QChar(u'0' + v % 10);
+    };
+    two(d.month());
+    out[n++] = QChar(u'/');
+    two(d.day());
+    out[n++] = QChar(u'/');
+    if (fullYear)
+        two(year / 100);
+    two(year % 100);
+    return QString(out, n);
+}
+
+}  // namespace
+
+QString shortForm(const QDate& d)
+{
+    return form(d, false);
 }
 
 QString longForm(const QDate& d)
 {
-    if (!d.isValid())
-        return QString();
-    return QStringLiteral("%1/%2/%3")
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(d.year(), 4, 10, QLatin1Char('0'));
+    return form(d, true);
 }
 
 }  // namespace grid::DateText

@@ -402,29 +402,11 @@ void GridModel::setForeColor(int col, int row, int col2, int row2, QRgb color)
 
 void GridModel::setBorder(int col, int row, int col2, int row2, int edges, bool on)
 {
-    // Borders combine per cell: each cell keeps its other edges.
-    Sheet& s = mut();
-    const CellRange rg = s.normalise(col, row, col2, row2);
-    if (rg.isEmpty())
-        return;
-    edges &= BorderAll;
-    if (col == -1 && row == -1) {
-        CellFormat f;
-        f.mask = CellFormat::Borders;
-        const std::uint8_t current = s.look(0, 0).borders;
-        f.borders = std::uint8_t(on ? (current | edges) : (current & ~edges));
-        applyFormat(-1, -1, -1, -1, f);
-        return;
-    }
-    for (int r = rg.row1; r <= rg.row2; ++r)
-        for (int c = rg.col1; c <= rg.col2; ++c) {
-            CellFormat f;
-            f.mask = CellFormat::Borders;
-            const std::uint8_t current = s.look(c, r).borders;
-            f.borders = std::uint8_t(on ? (current | edges) : (current & ~edges));
-            s.applyFormat(c, r, c, r, f);
-        }
-    notifyRange(rg.col1, rg.row1, rg.col2, rg.row2);
+    mut().setBorders(col, row, col2, row2, edges, on);
+    if (col == -1 || row == -1)
+        notifyRange(-1, -1, -1, -1);
+    else
+        notifyRange(col, row, col2, row2);
 }
 
 void GridModel::setWordWrap(int col, int row, int col2, int row2, bool on)

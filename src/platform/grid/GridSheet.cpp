@@ -178,7 +178,11 @@ void Sheet::applyFormat(int col, int row, int col2, int row2, const CellFormat& 
         }
         return;
     }
-    const CellRange rg = normalise(col, row, col2, row2, 0);
+    // A whole column or row is a layer of its own, set whether or not the
+    // sheet has rows (or columns) yet: rows added later take it too.
+    const CellRange rg = allRows ? normalise(col, 0, col2, 0, 0)
+                         : allCols ? normalise(0, row, 0, row2, 0)
+                                   : normalise(col, row, col2, row2, 0);
     if (rg.isEmpty())
         return;
     CellFormat none;
@@ -221,6 +225,77 @@ void Sheet::applyFormat(int col, int row, int col2, int row2, const CellFormat& 
         for (int c = rg.col1; c <= rg.col2; ++c) {
             Cell& cell = cellRef(c, r);
             cell.fmt = merged(cell.fmt, fields, 0);
+        }
+}
+
+void Sheet::setBorders(int col, int row, int col2, int row2, int edges, bool on)
+{
+    edges &= BorderAll;
+    auto combined = [&](std::uint8_t b) { return std::uint8_t(on ? (b | edges) : (b & ~edges)); };
+    auto withBorders = [](std::uint8_t b) {
+        CellFormat f;
+        f.mask = CellFormat::Borders;
+        f.borders = b;
+        return f;
+    };
+    const CellRange cells = normalise(col, row, col2, row2);
+    const bool allCols = col == -1;
+    const bool allRows = row == -1;
+    if (!allCols && !allRows) {
+        for (int r = cells.row1; r <= cells.row2; ++r)
+            for (int c = cells.col1; c <= cells.col2; ++c) {
+                const std::uint8_t b = combined(look(c, r).borders);
+                Cell& cell = cellRef(c, r);
+                cell.fmt = mergeId(cell.fmt, withBorders(b), 0);
+            }
+        return;
+    }
+
+    // The existing cells' edges before the change: each keeps its own.
+    std::vector<std::uint8_t> before;
+    if (!cells.isEmpty()) {
+        before.reserve(size_t(cells.cols()) * size_t(cells.rows()));
+        for (int r = cells.row1; r <= cells.row2; ++r)
+            for (int c = cells.col1; c <= cells.col2; ++c)
+                before.push_back(look(c, r).borders);
+    }
+
+    // The layer's own edges, over the layers beneath it.
+    auto layerEdges = [&](FormatTable::Id id, std::uint8_t beneath) {
+        const CellFormat& f = formats_.at(id);
+        return f.has(CellFormat::Borders) ? f.borders : beneath;
+    };
+    const std::uint8_t sheetEdges = layerEdges(sheetFmt_, BorderNone);
+    if (allCols && allRows) {
+        sheetFmt_ = mergeId(sheetFmt_, withBorders(combined(sheetEdges)), 0);
+        // Column and row formats with edges of their own take the change too.
+        for (ColumnData& cd : cols_)
+            if (formats_.at(cd.fmt).has(CellFormat::Borders))
+                cd.fmt = mergeId(cd.fmt, withBorders(combined(formats_.at(cd.fmt).borders)), 0);
+        for (RowData& rd : rows_)
+            if (formats_.at(rd.fmt).has(CellFormat::Borders))
+                rd.fmt = mergeId(rd.fmt, withBorders(combined(formats_.at(rd.fmt).borders)), 0);
+    } else if (allRows) {
+        const CellRange rg = normalise(col, 0, col2, 0, 0);
+        for (int c = rg.col1; c <= rg.col2; ++c)
+            cols_[c].fmt = mergeId(cols_[c].fmt, withBorders(combined(layerEdges(cols_[c].fmt, sheetEdges))), 0);
+    } else {
+        const CellRange rg = normalise(0, row, 0, row2, 0);
+        for (int r = rg.row1; r <= rg.row2; ++r)
+            rows_[r].fmt = mergeId(rows_[r].fmt, withBorders(combined(layerEdges(rows_[r].fmt, sheetEdges))), 0);
+    }
+
+    // Cells whose own, row or column edges hide the layer's get theirs combined.
+    if (cells.isEmpty())
+        return;
+    size_t i = 0;
+    for (int r = cells.row1; r <= cells.row2; ++r)
+        for (int c = cells.col1; c <= cells.col2; ++c, ++i) {
+            const std::uint8_t want = combined(before[i]);
+            if (look(c, r).borders == want)
+                continue;
+            Cell& cell = cellRef(c, r);
+            cell.fmt = mergeId(cell.fmt, withBorders(want), 0);
         }
 }
 

@@ -70,12 +70,18 @@ public:
     QString displayText(int col, int row) const;
     bool isEmpty(int col, int row) const;
 
-    // Resolved format of a cell (sheet, column, row and cell layers).
+    // Resolved format of a cell: the sheet default, then the column's format,
+    // then the row's, then the cell's own; a later layer's fields win. Column
+    // and row formats hold for rows and columns added later.
     const CellFormat& look(int col, int row) const;
     // Formats one layer's fields over a block; -1 columns/rows address the
     // column, row or sheet layer, and clear the same fields from the more
     // specific layers below them.
     void applyFormat(int col, int row, int col2, int row2, const CellFormat& fields);
+    // Adds (on) or removes edges; every cell keeps its other edges. On a whole
+    // column, row or the sheet the edges go to that layer as well, so rows and
+    // columns added later have them.
+    void setBorders(int col, int row, int col2, int row2, int edges, bool on);
     FormatTable::Id sheetFormat() const { return sheetFmt_; }
     void setSheetFormat(FormatTable::Id id) { sheetFmt_ = id; }
 

@@ -9,7 +9,9 @@ class QTabBar;
 // The spreadsheet grid of every list, editor, sheet and chart.
 // Columns and rows count from 1; row 0 is the column-header row and column 0
 // the row-header column (setText(2, 0, "Title") names column 2). In block
-// operations (col, row, col2, row2) -1 means every column or every row.
+// operations (col, row, col2, row2) -1 means every column or every row; a
+// format on every row of a column is the column's own and holds for rows added
+// later (even to an empty grid), and likewise for every column of a row.
 // Every operation works on the addressed sheet (setSheet), whichever sheet is
 // shown (setActiveSheet). With several sheets the user picks the shown sheet
 // on tabs beside the scroll bar, and the addressed sheet follows that pick.
