@@ -124,6 +124,8 @@ frmSongAdmin::frmSongAdmin()
     fpSongList2->setColWidth(3, 12.5);
     fpSongList2->setColWidth(4, 3.5);
     fpSongList2->setColWidth(5, 12);
+    // Last Played sorts as dates; the column keeps its type through every fill.
+    fpSongList2->setCellTypeDate(5, -1, 5, -1, grid::DateYear::TwoDigit, kFirstDate, kLastDate);
     fpSongList2->setEditable(false);
     lblStat = label(this, "lblStat", QString(), twips(4500, 6720, 5000, 300));
     Command12 = button(this, "Command12", QString(), twips(12600, 6690, 480, 420));
@@ -257,9 +259,6 @@ void frmSongAdmin::loadSongList()
 
     const int n = int(songs.size());
     fpSongList2->setMaxRows(n);
-    // Last Played sorts as dates. Set once the rows are there: a format over
-    // "every row" of an empty grid reaches none.
-    fpSongList2->setCellTypeDate(5, -1, 5, -1, grid::DateYear::TwoDigit, kFirstDate, kLastDate);
     SongListProgress progress(n);
     StatusLine* status = frmMDI::instance() ? frmMDI::instance()->SB : nullptr;
     // The status line is drawn now and then while the list fills; drawing it

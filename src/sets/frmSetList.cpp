@@ -98,7 +98,7 @@ frmSetList::frmSetList()
 
     fpSongList1 = new fpSpread(this);
     fpSongList1->setMaxCols(6);
-    fpSongList1->setMaxRows(500);  // column formats are applied while the sheet has rows
+    fpSongList1->setMaxRows(0);  // filled by a fill or a search only
     fpSongList1->setEditable(false);
     const std::array<std::pair<const char*, double>, 6> columns = {
         {{"", 2.37}, {"Title", 21.75}, {"Artist", 10}, {"Key", 3.5}, {"Last Played", 8.83}, {" ", 2.75}}};
@@ -106,9 +106,9 @@ frmSetList::frmSetList()
         fpSongList1->setText(c, 0, QString::fromLatin1(columns[c - 1].first));
         fpSongList1->setColWidth(c, columns[c - 1].second);
     }
+    // Last Played sorts as dates; the column keeps its type through every fill and search.
     fpSongList1->setCellTypeDate(colLastPlayed, -1, colLastPlayed, -1, grid::DateYear::TwoDigit,
                                  QDate(1990, 1, 1), QDate(2100, 12, 31));
-    fpSongList1->setMaxRows(0);  // filled by a fill or a search only
 
     mnuPlaylistPast = new QMenu(this);
     mnuPastPlaylist = mnuPlaylistPast->addAction(QStringLiteral("Move To Past Playlist"));

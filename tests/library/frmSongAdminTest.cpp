@@ -202,6 +202,10 @@ TEST_F(SongAdminTest, LastPlayedSortsByDateNotByText)
     frmSongAdmin* w = open();
     w->fpSongList2_Click(5, 0);
     EXPECT_EQ(listColumn(2), (QStringList{"Never", "Ninety", "Old", "New"}));
+
+    w->Command12_Click();
+    w->fpSongList2_Click(5, 0);
+    EXPECT_EQ(listColumn(2), (QStringList{"New", "Old", "Ninety", "Never"})) << "still dates after a reload";
 }
 
 TEST_F(SongAdminTest, ClosingTheCategoryPanelAndReopeningListsEachCategoryOnce)

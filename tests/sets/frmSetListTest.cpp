@@ -235,6 +235,30 @@ TEST_F(SetListTest, HeaderClicksSortAndAlternateAcrossColumns)
     EXPECT_EQ(pickedSongRow, 2) << "a header click picks nothing";
 }
 
+TEST_F(SetListTest, LastPlayedSortsAsDatesAfterEveryFillAndSearch)
+{
+    addPlays(addSong({"Old Hymn"}), {"12/24/03"});
+    addPlays(addSong({"New Song"}), {"01/05/04"});
+    addPlays(addSong({"Ninety Nine"}), {"06/01/95"});
+    frmSetList* w = open();
+    // Each header click turns the order round; as texts neither order would come out.
+    const QStringList byDate{"Ninety Nine", "Old Hymn", "New Song"};
+    const QStringList byDateDescending{"New Song", "Old Hymn", "Ninety Nine"};
+    auto sortedByDate = [&] {
+        w->fpSongList1_Click(5, 0);
+        const QStringList titles = listColumn(w, 2);
+        return titles == byDate || titles == byDateDescending;
+    };
+    for (int round = 1; round <= 2; ++round) {
+        fill(w, "Worship");
+        EXPECT_TRUE(sortedByDate()) << "fill " << round;
+        w->txtSearch->setText("n");
+        w->cmdSearchTitle_Click();
+        EXPECT_EQ(listColumn(w, 2).size(), 3);
+        EXPECT_TRUE(sortedByDate()) << "search " << round;
+    }
+}
+
 TEST_F(SetListTest, LastPlayedClickShowsPlayDatesNewestFirstAndPicks)
 {
     const qint64 a = addSong({"Alpha"});
