@@ -51,6 +51,30 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
     return b;
 }
 
+struct Column {
+    const char* header;
+    double width;
+};
+
+// A grid of `rows` rows with one header text and width per column.
+fpSpread* spread(QWidget* parent, const char* name, const QRect& at, int rows, double rowHeaderWidth,
+                 std::initializer_list<Column> columns)
+{
+    auto* g = new fpSpread(parent);
+    g->setObjectName(QLatin1String(name));
+    g->setGeometry(at);
+    g->setMaxCols(int(columns.size()));
+    g->setMaxRows(rows);
+    g->setColWidth(0, rowHeaderWidth);
+    int col = 0;
+    for (const Column& c : columns) {
+        ++col;
+        g->setText(col, 0, QString::fromLatin1(c.header));
+        g->setColWidth(col, c.width);
+    }
+    return g;
+}
+
 QLabel* label(QWidget* parent, const char* name, const QString& caption, const QRect& at)
 {
     auto* l = new QLabel(caption, parent);
@@ -72,13 +96,7 @@ frmSongAdmin::frmSongAdmin()
     setFixedSize(Twips::toPixels(13200), Twips::toPixels(7650));
 
     // Song editor: one value column beside the field names.
-    fpSMsong = new fpSpread(this);
-    fpSMsong->setObjectName(QStringLiteral("fpSMsong"));
-    fpSMsong->setGeometry(twips(120, 120, 4200, 3700));
-    fpSMsong->setMaxCols(1);
-    fpSMsong->setMaxRows(kEditorRows);
-    fpSMsong->setColWidth(0, 9.75);
-    fpSMsong->setColWidth(1, 23);
+    fpSMsong = spread(this, "fpSMsong", twips(120, 120, 4200, 3700), kEditorRows, 9.75, {{"", 23}});
     fpSMsong->setDisplayColHeaders(false);
     const QStringList fields{"ID", "Title", "Artist", "Key", "Category 1", "Category 2", "Category 3",
                              "Category 4", "Category 5", "SheetMusic", "Playlist", "CCLI #", "Sound File"};
@@ -88,18 +106,8 @@ frmSongAdmin::frmSongAdmin()
     fpSMsong->setCellTypeCombo(1, 11, 1, 11, QStringLiteral("Current\tPast\t"));
 
     // Play dates: row 1 takes a new date, rows 2 on are the song's plays.
-    fpdp = new fpSpread(this);
-    fpdp->setObjectName(QStringLiteral("fpdp"));
-    fpdp->setGeometry(twips(120, 3900, 3300, 2700));
-    fpdp->setMaxCols(3);
-    fpdp->setMaxRows(1);
-    fpdp->setText(1, 0, QStringLiteral("id"));
-    fpdp->setText(2, 0, QStringLiteral("Date Played"));
-    fpdp->setText(3, 0, QStringLiteral("songid"));
-    fpdp->setColWidth(0, 3);
-    fpdp->setColWidth(1, 2.12);
-    fpdp->setColWidth(2, 10);
-    fpdp->setColWidth(3, 2.62);
+    fpdp = spread(this, "fpdp", twips(120, 3900, 3300, 2700), 1, 3,
+                  {{"id", 2.12}, {"Date Played", 10}, {"songid", 2.62}});
     fpdp->setCellTypeDate(2, 1, 2, 1, grid::DateYear::TwoDigit, kFirstDate, kLastDate);
     Label10 = label(this, "Label10", QStringLiteral("<=Add"), twips(3500, 4230, 800, 270));
 
@@ -109,21 +117,8 @@ frmSongAdmin::frmSongAdmin()
     cmdDefineCat = button(this, "cmdDefineCat", QStringLiteral("Define Categories"), twips(120, 7170, 2000, 375));
 
     // Song list
-    fpSongList2 = new fpSpread(this);
-    fpSongList2->setObjectName(QStringLiteral("fpSongList2"));
-    fpSongList2->setGeometry(twips(4500, 120, 8580, 6480));
-    fpSongList2->setMaxCols(5);
-    fpSongList2->setMaxRows(0);
-    fpSongList2->setText(2, 0, QStringLiteral("Title"));
-    fpSongList2->setText(3, 0, QStringLiteral("Artist"));
-    fpSongList2->setText(4, 0, QStringLiteral("Key"));
-    fpSongList2->setText(5, 0, QStringLiteral("Last Played"));
-    fpSongList2->setColWidth(0, 4.5);
-    fpSongList2->setColWidth(1, 2.37);
-    fpSongList2->setColWidth(2, 19.5);
-    fpSongList2->setColWidth(3, 12.5);
-    fpSongList2->setColWidth(4, 3.5);
-    fpSongList2->setColWidth(5, 12);
+    fpSongList2 = spread(this, "fpSongList2", twips(4500, 120, 8580, 6480), 0, 4.5,
+                         {{"", 2.37}, {"Title", 19.5}, {"Artist", 12.5}, {"Key", 3.5}, {"Last Played", 12}});
     // Last Played sorts as dates; the column keeps its type through every fill.
     fpSongList2->setCellTypeDate(5, -1, 5, -1, grid::DateYear::TwoDigit, kFirstDate, kLastDate);
     fpSongList2->setEditable(false);
@@ -146,17 +141,8 @@ frmSongAdmin::frmSongAdmin()
     frmCat->setFrameShape(QFrame::Box);
     frmCat->setAutoFillBackground(true);
     frmCat->setGeometry(twips(4500, 120, 8580, 6480));
-    fpCat = new fpSpread(frmCat);
-    fpCat->setObjectName(QStringLiteral("fpCat"));
-    fpCat->setGeometry(twips(120, 120, 8340, 4200));
-    fpCat->setMaxCols(3);
-    fpCat->setMaxRows(kCategoryGridRows);
-    fpCat->setText(2, 0, QStringLiteral("Name"));
-    fpCat->setText(3, 0, QStringLiteral("Description"));
-    fpCat->setColWidth(0, 3);
-    fpCat->setColWidth(1, 1.87);
-    fpCat->setColWidth(2, 13.08);
-    fpCat->setColWidth(3, 18.62);
+    fpCat = spread(frmCat, "fpCat", twips(120, 120, 8340, 4200), kCategoryGridRows, 3,
+                   {{"", 1.87}, {"Name", 13.08}, {"Description", 18.62}});
     fpCat->setEditable(false);
     label(frmCat, "lblName", QStringLiteral("Name"), twips(120, 4440, 2500, 270));
     txtName = new QLineEdit(frmCat);
