@@ -490,12 +490,12 @@ void frmSetList::Command6_Click()
     mnuSetD->popup(Command6->mapToGlobal(QPoint(0, Command6->height())));
 }
 
-bool frmSetList::chooseFile(const QString& filter, const QString& folder, bool save)
+bool frmSetList::chooseFile(const QString& filter, const QString& folder, bool save, const QString& fileName)
 {
     CommonDialog& cd = frmMDI::instance()->cd;
     cd.Filter = filter;
     cd.InitDir = ProgramFolder::file(folder);
-    cd.FileName = QString();
+    cd.FileName = fileName;
     cd.CancelError = true;
     return save ? cd.ShowSave() : cd.ShowOpen();
 }
@@ -615,12 +615,9 @@ void frmSetList::cmdSaveSetList_Click()
     });
 
     CommonDialog& cd = frmMDI::instance()->cd;
-    cd.CancelError = true;
     cd.Flags = CommonDialog::cdlOFNOverwritePrompt;
-    cd.Filter = QStringLiteral("SET Files|*.set");
-    cd.InitDir = ProgramFolder::file(QStringLiteral("saved sets"));
-    cd.FileName = SetSheet::proposedFileName(date);
-    if (!cd.ShowSave())
+    if (!chooseFile(QStringLiteral("SET Files|*.set"), QStringLiteral("saved sets"), true,
+                    SetSheet::proposedFileName(date)))
         return;
     saveSheet(SetSheet::withExtension(cd.FileName, QStringLiteral("set")));
 }

@@ -102,5 +102,6 @@ private:
     bool loadSheet(const QString& path);
     // Writes the sheet; a failure is reported and leaves no file.
     bool saveSheet(const QString& path);
-    bool chooseFile(const QString& filter, const QString& folder, bool save);
+    // The shared dialog in a folder of the program folder; false when cancelled.
+    bool chooseFile(const QString& filter, const QString& folder, bool save, const QString& fileName = QString());
 };
