@@ -202,10 +202,6 @@ void frmSongAdmin::loadSongMgmt()
     fpSMsong->setActiveCell(0, 0);
     fpSongList2->setActiveCell(0, 0);
     fpdp->setActiveCell(0, 0);
-    targetSetRow = 0;
-    pickedSongRow = 0;
-    clearEditor();
-
     txtCats->clear();
     QString comboList;
     for (db::Recordset rs = dbConnection.query(QStringLiteral("SELECT name FROM categories ORDER BY ID"));
@@ -215,8 +211,6 @@ void frmSongAdmin::loadSongMgmt()
         txtCats->addItem(name);
     }
     fpSMsong->setCellTypeCombo(1, 5, 1, 9, comboList);
-
-    clearPlayDates();
     loadSongList();
 }
 
@@ -467,7 +461,6 @@ void frmSongAdmin::cmdAdd_Click()
 
     clearEditor();
     clearPlayDates();
-    fpSongList2->setColHidden(1, true);
 }
 
 void frmSongAdmin::cmdDel_Click()
@@ -479,7 +472,6 @@ void frmSongAdmin::cmdDel_Click()
     }
     dbConnection.execute(QStringLiteral("DELETE FROM songs WHERE ID = ?"), {id.toLongLong()});
     loadSongList();
-    fpSongList2->setColHidden(1, true);
 }
 
 void frmSongAdmin::cmdClear_Click()
