@@ -2,15 +2,10 @@
 
 #include "platform/grid/fpSpread.h"
 
-HeaderSort::Order HeaderSort::next(Order order)
-{
-    return order == Order::Ascending ? Order::Descending : Order::Ascending;
-}
-
 HeaderSort::Order HeaderSort::click(int column)
 {
     column_ = column;
-    order_ = next(order_);
+    order_ = order_ == Order::Ascending ? Order::Descending : Order::Ascending;
     return order_;
 }
 

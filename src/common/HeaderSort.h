@@ -24,8 +24,6 @@ public:
     int column() const { return column_; }
     Order order() const { return order_; }
 
-    static Order next(Order order);
-
 private:
     int column_ = 0;
     Order order_ = Order::None;

@@ -6,6 +6,9 @@
 
 #include <QSet>
 
+namespace {
+
+// The titles in order with every exact repeat and every empty text left out.
 QStringList distinctTitles(const QStringList& titles)
 {
     QStringList kept;
@@ -18,8 +21,6 @@ QStringList distinctTitles(const QStringList& titles)
     }
     return kept;
 }
-
-namespace {
 
 // The first song of that title in stored order, or 0.
 qint64 songIdOf(const db::Connection& connection, const QString& title)

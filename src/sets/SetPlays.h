@@ -11,9 +11,6 @@ class Connection;
 // Recording a set's songs as played on its date. Shared by "Save Set" and the
 // set import; needs nothing but the database, the date and the titles.
 
-// The titles in order with every exact repeat and every empty text left out.
-QStringList distinctTitles(const QStringList& titles);
-
 // True when at least one of the titles names a song of the library (exact text).
 bool hasKnownTitle(const db::Connection& connection, const QStringList& titles);
 
