@@ -454,9 +454,11 @@ TEST_P(SongTexts, EveryFieldIsStoredAndShownUnchanged)
     EXPECT_EQ(listColumn(2), QStringList{t + "2"});
     EXPECT_EQ(listColumn(3), QStringList{t + "3"});
     w->fpSongList2_Click(2, 1);
-    for (int row = 2; row <= 13; ++row)
-        if (row != 11)
+    for (int row = 2; row <= 13; ++row) {
+        if (row != 11) {
             EXPECT_EQ(editor(row), t + QString::number(row)) << row;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -568,8 +570,9 @@ TEST_P(CategoryPick, GoesIntoTheFirstEmptyCategory)
         const QString expected = slot == c.filledSlot ? QStringLiteral("Rock") : c.cats.value(slot - 1);
         EXPECT_EQ(stored, expected) << "cat" << slot;
     }
-    if (c.filledSlot != 0)
+    if (c.filledSlot != 0) {
         EXPECT_EQ(editor(4 + c.filledSlot), "Rock") << "the song is shown again";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CategoryPick,
