@@ -490,7 +490,7 @@ TEST_F(SetFilesTest, DefaultDesignIsStoredAndUsedByOpeningAndClearSet)
     EXPECT_EQ(w->fpSet->text(1, 2), "Opening");
 
     w->fpSet->setText(2, 1, "03/08/26");
-    w->fpSet->setText(2, 40 > w->fpSet->maxRows() ? 2 : 40, "Title");
+    w->fpSet->setText(2, 2, "Title");
     w->Command9_Click();
     EXPECT_EQ(w->fpSet->text(1, 3), "Offertory");
     EXPECT_TRUE(w->fpSet->text(2, 1).isEmpty());
