@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"12/31/89", DateYear::TwoDigit, "12/31/89"},   // 2089, inside the range
                       DateCase{"12/31/1989", DateYear::TwoDigit, ""},         // before the range
                       DateCase{"01/01/2101", DateYear::TwoDigit, ""},         // after the range
+                      DateCase{"01/01/2090", DateYear::TwoDigit, ""},         // would read back as 1990
+                      DateCase{"01/01/2090", DateYear::FourDigit, "01/01/2090"},
                       DateCase{"02/30/05", DateYear::TwoDigit, ""},
                       DateCase{"Set List For:", DateYear::TwoDigit, ""},
                       DateCase{"2005-06-12", DateYear::TwoDigit, ""}));

@@ -92,6 +92,10 @@ std::optional<QString> Sheet::acceptedText(int col, int row, const QString& text
             return std::nullopt;
         if ((f.dateMin.isValid() && d < f.dateMin) || (f.dateMax.isValid() && d > f.dateMax))
             return std::nullopt;
+        // A two-digit year reads back as 1990-2089 only; any other year would
+        // come back as a different date.
+        if (f.dateYear == DateYear::TwoDigit && (d.year() < 1990 || d.year() > 2089))
+            return std::nullopt;
         return f.dateYear == DateYear::TwoDigit ? DateText::shortForm(d) : DateText::longForm(d);
     }
     case CellType::Number: {
