@@ -16,56 +16,10 @@ SongRecord SongRecord::read(const db::Recordset& rs)
     return s;
 }
 
-PlayedOnRecord PlayedOnRecord::read(const db::Recordset& rs)
-{
-    return {rs.number(QStringLiteral("ID")), rs.text(QStringLiteral("title")),
-            rs.text(QStringLiteral("played_date")), rs.number(QStringLiteral("songID"))};
-}
-
 CategoryRecord CategoryRecord::read(const db::Recordset& rs)
 {
     return {rs.number(QStringLiteral("ID")), rs.text(QStringLiteral("name")),
             rs.text(QStringLiteral("description"))};
-}
-
-NoteRecord NoteRecord::read(const db::Recordset& rs)
-{
-    return {rs.number(QStringLiteral("ID")), rs.text(QStringLiteral("post_date")),
-            rs.text(QStringLiteral("notes")), rs.text(QStringLiteral("notify_date"))};
-}
-
-SpecialMusicRecord SpecialMusicRecord::read(const db::Recordset& rs)
-{
-    return {rs.number(QStringLiteral("ID")), rs.text(QStringLiteral("song_name")),
-            rs.text(QStringLiteral("play_date")), rs.text(QStringLiteral("remind_schedule")),
-            rs.text(QStringLiteral("remind_interval"))};
-}
-
-PersonRecord PersonRecord::read(const db::Recordset& rs)
-{
-    PersonRecord p;
-    p.id = rs.number(QStringLiteral("ID"));
-    p.fName = rs.text(QStringLiteral("fName"));
-    p.lName = rs.text(QStringLiteral("lName"));
-    p.role = rs.text(QStringLiteral("role"));
-    p.role2 = rs.text(QStringLiteral("role2"));
-    p.role3 = rs.text(QStringLiteral("role3"));
-    p.address = rs.text(QStringLiteral("address"));
-    p.city = rs.text(QStringLiteral("city"));
-    p.state = rs.text(QStringLiteral("state"));
-    p.zip = rs.text(QStringLiteral("zip"));
-    p.phone = rs.text(QStringLiteral("phone"));
-    p.cell = rs.text(QStringLiteral("cell"));
-    p.email = rs.text(QStringLiteral("email"));
-    p.vDays = rs.text(QStringLiteral("vDays"));
-    p.excludeScheduling = rs.text(QStringLiteral("excludeScheduling"));
-    return p;
-}
-
-ScheduleRecord ScheduleRecord::read(const db::Recordset& rs)
-{
-    return {rs.text(QStringLiteral("player")), rs.text(QStringLiteral("instrument")),
-            rs.text(QStringLiteral("pdate"))};
 }
 
 const db::Connection::Schema& databaseSchema()
