@@ -86,14 +86,6 @@ Connection::~Connection()
         close();
 }
 
-bool Connection::check(const QString& path, const Schema& expected, QString* error)
-{
-    Connection probe;
-    const bool ok = probe.open(path, expected, error);
-    probe.close();
-    return ok;
-}
-
 bool Connection::open(const QString& path, const Schema& expected, QString* error)
 {
     close();

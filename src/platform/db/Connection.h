@@ -72,9 +72,6 @@ public:
         bool done_ = false;
     };
 
-    // Checks a file without keeping it open: the same tests as open().
-    static bool check(const QString& path, const Schema& expected, QString* error);
-
 private:
     QSqlQuery prepare(const QString& sql, const QVariantList& params) const;
 

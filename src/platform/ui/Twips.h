@@ -4,5 +4,4 @@
 namespace Twips {
 constexpr int perPixel = 15;
 constexpr int toPixels(int twips) { return twips / perPixel; }
-constexpr int fromPixels(int pixels) { return pixels * perPixel; }
 }  // namespace Twips
