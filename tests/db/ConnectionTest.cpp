@@ -176,6 +176,8 @@ TEST_F(ConnectionTest, ReadingPastTheLastRowFails)
     db::Recordset rs = c.query("SELECT var_value FROM prefs WHERE var_name = ?", {"NoSuchKey"});
     EXPECT_TRUE(rs.atEnd());
     EXPECT_THROW(rs.text("var_value"), Failure);
+    EXPECT_THROW(rs.text(0), Failure);
+    EXPECT_THROW(rs.number(0), Failure);
 }
 
 TEST_F(ConnectionTest, DeletedSongKeyIsNeverReused)

@@ -29,14 +29,19 @@ int Recordset::column(const QString& name) const
 
 QVariant Recordset::value(const QString& name) const
 {
-    if (atEnd_)
-        throw Failure(Failure::NoCurrentRecord,
-                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
     const int index = column(name);
     if (index < 0)
         throw Failure(Failure::DatabaseError,
                       QStringLiteral("Item cannot be found in the collection: %1").arg(name));
-    return query_.value(index);
+    return value(index);
+}
+
+QVariant Recordset::value(int column) const
+{
+    if (atEnd_)
+        throw Failure(Failure::NoCurrentRecord,
+                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    return query_.value(column);
 }
 
 }  // namespace db

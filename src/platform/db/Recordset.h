@@ -16,17 +16,18 @@ public:
     bool atEnd() const { return atEnd_; }
     void next();
 
-    // Column position by name, for loops that read many rows; -1 if absent.
-    int column(const QString& name) const;
-
+    // Reading past the last row, or a column the query lacks by name, throws Failure.
     QVariant value(const QString& name) const;
-    QVariant value(int column) const { return query_.value(column); }
+    QVariant value(int column) const;
     QString text(const QString& name) const { return value(name).toString(); }
-    QString text(int column) const { return query_.value(column).toString(); }
+    QString text(int column) const { return value(column).toString(); }
     qint64 number(const QString& name) const { return value(name).toLongLong(); }
-    qint64 number(int column) const { return query_.value(column).toLongLong(); }
+    qint64 number(int column) const { return value(column).toLongLong(); }
 
 private:
+    // Column position by name; -1 if absent.
+    int column(const QString& name) const;
+
     QSqlQuery query_;
     bool atEnd_ = true;
     mutable QHash<QString, int> columns_;
