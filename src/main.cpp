@@ -36,12 +36,13 @@ int main(int argc, char** argv)
 
     registerAllWindows();
     frmMDI mainWindow;
-    mainWindow.refreshButtons();
     try {
         if (!mainWindow.MDIForm_Load())
             return 1;
     } catch (const Failure& failure) {
         FailureHandler::report(failure);
+    } catch (const std::exception& error) {
+        FailureHandler::report(error);
     }
     if (qEnvironmentVariableIsSet("QUIREVALE_SMOKE"))
         QTimer::singleShot(0, &mainWindow, [&mainWindow] { reportAndQuit(mainWindow); });
