@@ -19,13 +19,24 @@ QSize ChildWindow::outerSize() const
     return frameGeometry().size();
 }
 
+namespace {
+
+// The frame takes the window's size once, before it is first shown or placed;
+// later the user's resizing stands.
+void sizeFrameOnce(QMdiSubWindow* f)
+{
+    if (!f->property("qv-sized").toBool()) {
+        f->adjustSize();
+        f->setProperty("qv-sized", true);
+    }
+}
+
+}  // namespace
+
 void ChildWindow::showChild()
 {
     if (QMdiSubWindow* f = frame()) {
-        if (!f->isVisible() && !f->property("qv-sized").toBool()) {
-            f->adjustSize();
-            f->setProperty("qv-sized", true);
-        }
+        sizeFrameOnce(f);
         f->show();
         f->raise();
         f->setFocus();
@@ -68,10 +79,7 @@ void ChildWindow::place(int topTwips)
 {
     int hostWidth = 0;
     if (QMdiSubWindow* f = frame()) {
-        if (!f->property("qv-sized").toBool()) {
-            f->adjustSize();
-            f->setProperty("qv-sized", true);
-        }
+        sizeFrameOnce(f);
         if (QMdiArea* area = f->mdiArea())
             hostWidth = area->viewport()->width();
     }
