@@ -8,6 +8,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/StatusLine.h"
 #include "platform/ui/Twips.h"
+#include "shell/FailureHandler.h"
 #include "shell/Module1.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmSplash.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include "platform/ui/HelpViewer.h"
 
@@ -200,6 +202,14 @@ void frmMDI::MDIForm_Unload()
 
 void frmMDI::closeEvent(QCloseEvent* event)
 {
+    // A command that lets pending events run still works on its window;
+    // unloading the windows under it would pull them away, so the close waits
+    // until the command has returned.
+    if (QuirevaleApplication::commandRunning()) {
+        event->ignore();
+        QTimer::singleShot(100, this, &QWidget::close);
+        return;
+    }
     MDIForm_Unload();
     event->accept();
     QCoreApplication::quit();

@@ -9,6 +9,7 @@
 #include "support/ProgramFolderFixture.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -192,6 +193,28 @@ TEST_F(ShellTest, ShutDownClosesEveryWindowWithoutAsking)
     EXPECT_EQ(WindowRegistry::instance().find(counting), nullptr);
     EXPECT_EQ(WindowRegistry::instance().find("WideWindow"), nullptr);
     EXPECT_TRUE(mdi().mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(ShellTest, ClosingTheMainWindowDuringACommandWaitsUntilTheCommandReturns)
+{
+    QPushButton button("Load", &mdi());
+    button.show();
+    ChildWindow* opened = nullptr;
+    bool keptDuringTheCommand = false;
+    QObject::connect(&button, &QPushButton::clicked, [&] {
+        opened = WindowRegistry::instance().open(counting);
+        QCoreApplication::postEvent(&mdi(), new QCloseEvent);
+        // As a long load does: the close arrives while the command still runs.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        keptDuringTheCommand = WindowRegistry::instance().find(counting) == opened;
+        if (keptDuringTheCommand)
+            opened->showChild();
+    });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_TRUE(keptDuringTheCommand);
+
+    settle(300);
+    EXPECT_EQ(WindowRegistry::instance().find(counting), nullptr) << "the close comes once the command is done";
 }
 
 TEST_F(ShellTest, StatusLineKeepsItsTextUntilTheNext)
