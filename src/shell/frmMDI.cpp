@@ -3,6 +3,7 @@
 #include "common/Prefs.h"
 #include "common/ServiceDate.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Failure.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/MsgBox.h"
@@ -60,8 +61,7 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent)
     mdiArea_ = new QMdiArea(central);
     mdiArea_->setBackground(QColor(128, 128, 128));
     // The strip and the area are stacked by hand so the buttons keep their twip positions.
-    auto* layoutHost = central;
-    layoutHost->setMinimumSize(Twips::toPixels(14130), Twips::toPixels(10815) + picButHold->height());
+    central->setMinimumSize(Twips::toPixels(14130), Twips::toPixels(10815) + picButHold->height());
 
     auto makeButton = [this](const QString& name, const QString& caption, int leftTwips, int widthTwips) {
         auto* button = new QPushButton(caption, picButHold);
@@ -238,7 +238,8 @@ void frmMDI::cmdSongMgmt_Click()
     window->hideChild();
     letPendingEventsRun();
     // The song library fills its lists and shows itself when they are filled.
-    QMetaObject::invokeMethod(window, "loadSongMgmt", Qt::DirectConnection);
+    if (!QMetaObject::invokeMethod(window, "loadSongMgmt", Qt::DirectConnection))
+        throw Failure(Failure::FileNotFound, QStringLiteral("The song library cannot load its lists."));
     window->place();
     letPendingEventsRun();
 }
