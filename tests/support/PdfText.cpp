@@ -4,13 +4,19 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <gtest/gtest.h>
 
 QString pdfText(const QString& pdfPath)
 {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
-    if (!process.waitForFinished(30000))
+    // An unread PDF must fail the test: an empty text would pass every check
+    // that something is not printed.
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext could not read " << pdfPath.toStdString() << ": "
+                      << process.readAllStandardError().toStdString() << process.errorString().toStdString();
         return QString();
+    }
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
