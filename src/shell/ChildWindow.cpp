@@ -1,6 +1,9 @@
 #include "shell/ChildWindow.h"
 
 #include "platform/ui/Twips.h"
+#include "shell/WindowRegistry.h"
+
+#include <QCloseEvent>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -84,4 +87,11 @@ void ChildWindow::place(int topTwips)
             hostWidth = area->viewport()->width();
     }
     moveChild((hostWidth - outerSize().width()) / 2, Twips::toPixels(topTwips));
+}
+
+void ChildWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        WindowRegistry::instance().forget(this);
 }

@@ -30,4 +30,7 @@ public:
     QSize outerSize() const;
 
     QMdiSubWindow* frame() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 };

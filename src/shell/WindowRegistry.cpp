@@ -80,3 +80,13 @@ void WindowRegistry::unloadAll()
             delete window.data();
     }
 }
+
+void WindowRegistry::forget(const ChildWindow* window)
+{
+    for (auto it = open_.begin(); it != open_.end();) {
+        if (it.value() == window)
+            it = open_.erase(it);
+        else
+            ++it;
+    }
+}

@@ -49,6 +49,10 @@ public:
     // Hides and discards every open window.
     void unloadAll();
 
+    // A closing window is no longer the open one: a reference made while it
+    // is being discarded creates a fresh window.
+    void forget(const ChildWindow* window);
+
     // Where windows are shown; without one they stand as windows of their own.
     void setHost(QMdiArea* host);
     QMdiArea* host() const { return host_; }

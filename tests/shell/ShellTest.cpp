@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -79,6 +80,22 @@ TEST_F(ShellTest, WindowIsCreatedAndLoadedOnceUntilClosed)
     EXPECT_EQ(registry.find(counting), nullptr);
     registry.open(counting);
     EXPECT_EQ(CountingWindow::loads, 2) << "a closed window is created afresh";
+}
+
+TEST_F(ShellTest, WindowClosedAndOpenedInOneCommandIsAFreshOne)
+{
+    WindowRegistry& registry = WindowRegistry::instance();
+    ChildWindow* first = registry.open(counting);
+    first->showChild();
+    QPointer<ChildWindow> closing(first);
+    first->closeChild();
+    // Not yet deleted: the frame goes at the next turn of the event loop.
+    ChildWindow* second = registry.open(counting);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(CountingWindow::loads, 2);
+    settle();
+    EXPECT_TRUE(closing.isNull());
+    EXPECT_EQ(registry.find(counting), second);
 }
 
 TEST_F(ShellTest, FailingLoadLeavesNoHalfMadeWindow)
