@@ -12,7 +12,6 @@ void applyPlainPrintSettings(PrintSettings& s)
     s.marginBottom = 720;
     s.orientation = 1;
     s.smartPrint = true;
-    s.border = false;
     s.colHeaders = false;
     s.rowHeaders = false;
     s.gridLines = false;
