@@ -1,6 +1,7 @@
 // The set-list window on the large library (10,000 songs, 200,000 plays):
 // filling the chooser for one category with last-played dates (target under
 // 100 ms) and recording a set of 8 titles (target under 20 ms).
+#include "common/ServiceDate.h"
 #include "LargeLibrary.h"
 
 #include "platform/grid/fpSpread.h"
@@ -38,7 +39,7 @@ void RecordSetOfEightTitles(benchmark::State& state)
         titles << rs.text(0);
     int week = 0;
     for (auto _ : state) {
-        const QString date = QDate(2026, 3, 8).addDays(7 * (week++ % 8)).toString("MM/dd/yy");
+        const QString date = ServiceDate::format(QDate(2026, 3, 8).addDays(7 * (week++ % 8)));
         recordSetPlays(dbConnection, date, titles);
     }
     state.counters["titles"] = titles.size();

@@ -1,3 +1,4 @@
+#include "common/ServiceDate.h"
 #include "common/LastPlayed.h"
 #include "shell/Module1.h"
 #include "support/ProgramFolderFixture.h"
@@ -28,7 +29,7 @@ TEST_F(LastPlayedTest, LatestOfAllPlayDatesAsDates)
 {
     QStringList many;  // 40 dates in 2005, then one in January 2006 whose text sorts first
     for (int i = 0; i < 40; ++i)
-        many << QDate(2005, 1, 1).addDays(i * 7).toString("MM/dd/yy");
+        many << ServiceDate::format(QDate(2005, 1, 1).addDays(i * 7));
     many << "01/04/06";
 
     const std::vector<LatestCase> cases = {
