@@ -1,5 +1,5 @@
 #include "AllWindows.h"
-#include "platform/core/Failure.h"
+#include "platform/ui/Handler.h"
 #include "shell/FailureHandler.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmMDI.h"
@@ -36,14 +36,10 @@ int main(int argc, char** argv)
 
     registerAllWindows();
     frmMDI mainWindow;
-    try {
-        if (!mainWindow.MDIForm_Load())
-            return 1;
-    } catch (const Failure& failure) {
-        FailureHandler::report(failure);
-    } catch (const std::exception& error) {
-        FailureHandler::report(error);
-    }
+    bool loaded = true;
+    runHandler([&] { loaded = mainWindow.MDIForm_Load(); });
+    if (!loaded)
+        return 1;
     if (qEnvironmentVariableIsSet("QUIREVALE_SMOKE"))
         QTimer::singleShot(0, &mainWindow, [&mainWindow] { reportAndQuit(mainWindow); });
     return app.exec();

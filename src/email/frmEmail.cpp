@@ -2,6 +2,7 @@
 
 #include "common/Prefs.h"
 #include "email/HandOverFile.h"
+#include "platform/ui/Handler.h"
 #include "platform/core/Failure.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/mail/MailSender.h"
@@ -246,23 +247,23 @@ frmEmail::frmEmail()
 
     cmdAddNote->hide();
 
-    connect(fpEmail, &fpSpread::Click, this, &frmEmail::fpEmail_Click);
-    connect(fpTo, &fpSpread::Click, this, &frmEmail::fpTo_Click);
-    connect(Label5, &PictureBox::clicked, this, &frmEmail::Label5_Click);
-    connect(cmdBrowse, &QPushButton::clicked, this, &frmEmail::cmdBrowse_Click);
-    connect(cmdConfig, &QPushButton::clicked, this, &frmEmail::cmdConfig_Click);
-    connect(cmdCloseConfig, &QPushButton::clicked, this, &frmEmail::cmdCloseConfig_Click);
+    connectHandler(fpEmail, &fpSpread::Click, this, &frmEmail::fpEmail_Click);
+    connectHandler(fpTo, &fpSpread::Click, this, &frmEmail::fpTo_Click);
+    connectHandler(Label5, &PictureBox::clicked, this, &frmEmail::Label5_Click);
+    connectHandler(cmdBrowse, &QPushButton::clicked, this, &frmEmail::cmdBrowse_Click);
+    connectHandler(cmdConfig, &QPushButton::clicked, this, &frmEmail::cmdConfig_Click);
+    connectHandler(cmdCloseConfig, &QPushButton::clicked, this, &frmEmail::cmdCloseConfig_Click);
     // clicked() comes only from the user's completed click or key press, after
     // the box has changed, and never from the program's own setChecked().
-    connect(optAuthentication, &QCheckBox::clicked, this, &frmEmail::optAuthentication_Click);
-    connect(optPOPauthentication, &QCheckBox::clicked, this, &frmEmail::optPOPauthentication_Click);
-    connect(chkPassword, &QCheckBox::clicked, this, &frmEmail::chkPassword_Click);
-    connect(cmdSend, &QPushButton::clicked, this, &frmEmail::cmdSend_Click);
-    connect(cmdAddNote, &QPushButton::clicked, this, &frmEmail::cmdAddNote_Click);
-    connect(cmdAttachNote, &QPushButton::clicked, this, &frmEmail::cmdAttachNote_Click);
-    connect(cmdClearNote, &QPushButton::clicked, this, &frmEmail::cmdClearNote_Click);
-    connect(cmdCancelNote, &QPushButton::clicked, this, &frmEmail::cmdCancelNote_Click);
-    connect(cmdCloseNote, &QPushButton::clicked, this, &frmEmail::cmdCloseNote_Click);
+    connectHandler(optAuthentication, &QCheckBox::clicked, this, &frmEmail::optAuthentication_Click);
+    connectHandler(optPOPauthentication, &QCheckBox::clicked, this, &frmEmail::optPOPauthentication_Click);
+    connectHandler(chkPassword, &QCheckBox::clicked, this, &frmEmail::chkPassword_Click);
+    connectHandler(cmdSend, &QPushButton::clicked, this, &frmEmail::cmdSend_Click);
+    connectHandler(cmdAddNote, &QPushButton::clicked, this, &frmEmail::cmdAddNote_Click);
+    connectHandler(cmdAttachNote, &QPushButton::clicked, this, &frmEmail::cmdAttachNote_Click);
+    connectHandler(cmdClearNote, &QPushButton::clicked, this, &frmEmail::cmdClearNote_Click);
+    connectHandler(cmdCancelNote, &QPushButton::clicked, this, &frmEmail::cmdCancelNote_Click);
+    connectHandler(cmdCloseNote, &QPushButton::clicked, this, &frmEmail::cmdCloseNote_Click);
 }
 
 frmEmail::~frmEmail() = default;
@@ -277,11 +278,11 @@ void frmEmail::Form_Load()
     fpTo->setMaxRows(0);
 
     poSendMail = new MailSender(this);
-    connect(poSendMail, &MailSender::Progress, this, &frmEmail::poSendMail_Progress);
-    connect(poSendMail, &MailSender::SendFailed, this, &frmEmail::poSendMail_SendFailed);
-    connect(poSendMail, &MailSender::SendSuccesful, this, &frmEmail::poSendMail_SendSuccesful);
-    connect(poSendMail, &MailSender::Status, this, &frmEmail::poSendMail_Status);
-    connect(poSendMail, &MailSender::finished, this, &frmEmail::endSend);
+    connectHandler(poSendMail, &MailSender::Progress, this, &frmEmail::poSendMail_Progress);
+    connectHandler(poSendMail, &MailSender::SendFailed, this, &frmEmail::poSendMail_SendFailed);
+    connectHandler(poSendMail, &MailSender::SendSuccesful, this, &frmEmail::poSendMail_SendSuccesful);
+    connectHandler(poSendMail, &MailSender::Status, this, &frmEmail::poSendMail_Status);
+    connectHandler(poSendMail, &MailSender::finished, this, &frmEmail::endSend);
     txtServer->setText(poSendMail->smtpServer());
     txtPopServer->setText(poSendMail->pop3Server());
     txtFrom->setText(poSendMail->senderAddress());

@@ -1,6 +1,7 @@
 #include "library/frmBackup.h"
 
 #include "common/Records.h"
+#include "platform/ui/Handler.h"
 #include "platform/core/Failure.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/db/Connection.h"
@@ -169,9 +170,9 @@ frmBackup::frmBackup(QWidget* parent) : ChildWindow(parent)
     lblReformatDB->setPalette(palette);
     layout->addWidget(lblReformatDB);
 
-    connect(cmdBack, &QPushButton::clicked, this, &frmBackup::cmdBack_Click);
-    connect(cmdRestore, &QPushButton::clicked, this, &frmBackup::cmdRestore_Click);
-    connect(lblReformatDB, &PictureBox::clicked, this, &frmBackup::lblReformatDB_Click);
+    connectHandler(cmdBack, &QPushButton::clicked, this, &frmBackup::cmdBack_Click);
+    connectHandler(cmdRestore, &QPushButton::clicked, this, &frmBackup::cmdRestore_Click);
+    connectHandler(lblReformatDB, &PictureBox::clicked, this, &frmBackup::lblReformatDB_Click);
 }
 
 void frmBackup::cmdBack_Click()

@@ -2,6 +2,7 @@
 
 #include "common/Prefs.h"
 #include "common/ServiceDate.h"
+#include "platform/ui/Handler.h"
 #include "platform/core/Clock.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/MsgBox.h"
@@ -81,11 +82,11 @@ frmNotes::frmNotes(QWidget* parent) : ChildWindow(parent)
     layout->addLayout(buttons);
     layout->addWidget(chkReminder);
 
-    connect(fpNotes, &fpSpread::Click, this, &frmNotes::fpNotes_Click);
-    connect(cmdAdd, &QPushButton::clicked, this, &frmNotes::cmdAdd_Click);
-    connect(cmdClr, &QPushButton::clicked, this, &frmNotes::cmdClr_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmNotes::cmdDelete_Click);
-    connect(chkReminder, &QCheckBox::clicked, this, &frmNotes::chkReminder_Click);
+    connectHandler(fpNotes, &fpSpread::Click, this, &frmNotes::fpNotes_Click);
+    connectHandler(cmdAdd, &QPushButton::clicked, this, &frmNotes::cmdAdd_Click);
+    connectHandler(cmdClr, &QPushButton::clicked, this, &frmNotes::cmdClr_Click);
+    connectHandler(cmdDelete, &QPushButton::clicked, this, &frmNotes::cmdDelete_Click);
+    connectHandler(chkReminder, &QCheckBox::clicked, this, &frmNotes::chkReminder_Click);
 }
 
 void frmNotes::Form_Load()

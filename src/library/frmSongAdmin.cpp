@@ -5,6 +5,7 @@
 #include "common/ServiceDate.h"
 #include "common/SharedRows.h"
 #include "library/SongListProgress.h"
+#include "platform/ui/Handler.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/MsgBox.h"
@@ -164,24 +165,24 @@ frmSongAdmin::frmSongAdmin()
     lblOldName->hide();
     frmCat->hide();
 
-    connect(Command12, &QPushButton::clicked, this, &frmSongAdmin::Command12_Click);
-    connect(fpSongList2, &fpSpread::Click, this, &frmSongAdmin::fpSongList2_Click);
-    connect(fpSongList2, &fpSpread::RightClick, this, &frmSongAdmin::fpSongList2_RightClick);
-    connect(txtCats, &QListWidget::itemClicked, this, &frmSongAdmin::txtCats_Click);
-    connect(fpSMsong, &fpSpread::Click, this, &frmSongAdmin::fpSMsong_Click);
-    connect(fpSMsong, &fpSpread::DblClick, this, &frmSongAdmin::fpSMsong_DblClick);
-    connect(fpSMsong, &fpSpread::MouseUp, this, &frmSongAdmin::fpSMsong_MouseUp);
-    connect(fpdp, &fpSpread::Click, this, &frmSongAdmin::fpdp_Click);
-    connect(mnuDeleteDoIt, &QAction::triggered, this, &frmSongAdmin::mnuDeleteDoIt_Click);
-    connect(cmdAdd, &QPushButton::clicked, this, &frmSongAdmin::cmdAdd_Click);
-    connect(cmdDel, &QPushButton::clicked, this, &frmSongAdmin::cmdDel_Click);
-    connect(cmdClear, &QPushButton::clicked, this, &frmSongAdmin::cmdClear_Click);
-    connect(cmdDefineCat, &QPushButton::clicked, this, &frmSongAdmin::cmdDefineCat_Click);
-    connect(fpCat, &fpSpread::Click, this, &frmSongAdmin::fpCat_Click);
-    connect(cmdAddCat, &QPushButton::clicked, this, &frmSongAdmin::cmdAddCat_Click);
-    connect(cmdDelCat, &QPushButton::clicked, this, &frmSongAdmin::cmdDelCat_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmSongAdmin::Command1_Click);
-    connect(Command4, &QPushButton::clicked, this, &frmSongAdmin::Command4_Click);
+    connectHandler(Command12, &QPushButton::clicked, this, &frmSongAdmin::Command12_Click);
+    connectHandler(fpSongList2, &fpSpread::Click, this, &frmSongAdmin::fpSongList2_Click);
+    connectHandler(fpSongList2, &fpSpread::RightClick, this, &frmSongAdmin::fpSongList2_RightClick);
+    connectHandler(txtCats, &QListWidget::itemClicked, this, &frmSongAdmin::txtCats_Click);
+    connectHandler(fpSMsong, &fpSpread::Click, this, &frmSongAdmin::fpSMsong_Click);
+    connectHandler(fpSMsong, &fpSpread::DblClick, this, &frmSongAdmin::fpSMsong_DblClick);
+    connectHandler(fpSMsong, &fpSpread::MouseUp, this, &frmSongAdmin::fpSMsong_MouseUp);
+    connectHandler(fpdp, &fpSpread::Click, this, &frmSongAdmin::fpdp_Click);
+    connectHandler(mnuDeleteDoIt, &QAction::triggered, this, &frmSongAdmin::mnuDeleteDoIt_Click);
+    connectHandler(cmdAdd, &QPushButton::clicked, this, &frmSongAdmin::cmdAdd_Click);
+    connectHandler(cmdDel, &QPushButton::clicked, this, &frmSongAdmin::cmdDel_Click);
+    connectHandler(cmdClear, &QPushButton::clicked, this, &frmSongAdmin::cmdClear_Click);
+    connectHandler(cmdDefineCat, &QPushButton::clicked, this, &frmSongAdmin::cmdDefineCat_Click);
+    connectHandler(fpCat, &fpSpread::Click, this, &frmSongAdmin::fpCat_Click);
+    connectHandler(cmdAddCat, &QPushButton::clicked, this, &frmSongAdmin::cmdAddCat_Click);
+    connectHandler(cmdDelCat, &QPushButton::clicked, this, &frmSongAdmin::cmdDelCat_Click);
+    connectHandler(Command1, &QPushButton::clicked, this, &frmSongAdmin::Command1_Click);
+    connectHandler(Command4, &QPushButton::clicked, this, &frmSongAdmin::Command4_Click);
 }
 
 void frmSongAdmin::Form_Load()

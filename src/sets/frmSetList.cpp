@@ -4,6 +4,7 @@
 #include "common/Records.h"
 #include "common/ServiceDate.h"
 #include "common/SharedRows.h"
+#include "platform/ui/Handler.h"
 #include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/core/ProgramFolder.h"
@@ -171,35 +172,35 @@ frmSetList::frmSetList()
     fpSongList1->setMinimumSize(Twips::toPixels(6300), Twips::toPixels(6600));
     fpSet->setMinimumSize(Twips::toPixels(6300), Twips::toPixels(6600));
 
-    connect(cmbCat1, &QComboBox::activated, this, &frmSetList::cmbCat1_Click);
-    connect(cmbCat2, &QComboBox::activated, this, &frmSetList::cmbCat2_Click);
+    connectHandler(cmbCat1, &QComboBox::activated, this, &frmSetList::cmbCat1_Click);
+    connectHandler(cmbCat2, &QComboBox::activated, this, &frmSetList::cmbCat2_Click);
     for (int i = 0; i < 2; ++i)
-        connect(optPlayList[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        connectHandler(optPlayList[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 optPlayList_Click(i);
         });
-    connect(Command8, &PictureBox::clicked, this, &frmSetList::Command8_Click);
-    connect(cmdSearchTitle, &QPushButton::clicked, this, &frmSetList::cmdSearchTitle_Click);
-    connect(txtSearch, &QLineEdit::returnPressed, this, [this] { txtSearch_KeyDown(13, 0); });
-    connect(fpSongList1, &fpSpread::Click, this, &frmSetList::fpSongList1_Click);
-    connect(fpSongList1, &fpSpread::RightClick, this, &frmSetList::fpSongList1_RightClick);
-    connect(mnuPastPlaylist, &QAction::triggered, this, &frmSetList::mnuPastPlaylist_Click);
-    connect(mnuCurrentPlaylist, &QAction::triggered, this, &frmSetList::mnuCurrentPlaylist_Click);
+    connectHandler(Command8, &PictureBox::clicked, this, &frmSetList::Command8_Click);
+    connectHandler(cmdSearchTitle, &QPushButton::clicked, this, &frmSetList::cmdSearchTitle_Click);
+    connectHandler(txtSearch, &QLineEdit::returnPressed, this, [this] { txtSearch_KeyDown(13, 0); });
+    connectHandler(fpSongList1, &fpSpread::Click, this, &frmSetList::fpSongList1_Click);
+    connectHandler(fpSongList1, &fpSpread::RightClick, this, &frmSetList::fpSongList1_RightClick);
+    connectHandler(mnuPastPlaylist, &QAction::triggered, this, &frmSetList::mnuPastPlaylist_Click);
+    connectHandler(mnuCurrentPlaylist, &QAction::triggered, this, &frmSetList::mnuCurrentPlaylist_Click);
 
-    connect(fpSet, &fpSpread::Click, this, &frmSetList::fpSet_Click);
-    connect(fpSet, &fpSpread::Change, this, &frmSetList::fpSet_Change);
-    connect(fpSet, &fpSpread::RightClick, this, &frmSetList::fpSet_RightClick);
-    connect(mnuDeleteFPSet, &QAction::triggered, this, &frmSetList::mnuDeleteFPSet_Click);
-    connect(mnuAddRow, &QAction::triggered, this, &frmSetList::mnuAddRow_Click);
-    connect(mnuDeleteRow, &QAction::triggered, this, &frmSetList::mnuDeleteRow_Click);
-    connect(Command6, &QPushButton::clicked, this, &frmSetList::Command6_Click);
-    connect(mnuSaveDesign, &QAction::triggered, this, &frmSetList::mnuSaveDesign_Click);
-    connect(mnuLoadDesign, &QAction::triggered, this, &frmSetList::mnuLoadDesign_Click);
-    connect(mnuClearDesign, &QAction::triggered, this, &frmSetList::mnuClearDesign_Click);
-    connect(mnuSetDefault, &QAction::triggered, this, &frmSetList::mnuSetDefault_Click);
-    connect(Command13, &QPushButton::clicked, this, &frmSetList::Command13_Click);
-    connect(Command9, &QPushButton::clicked, this, &frmSetList::Command9_Click);
-    connect(cmdSaveSetList, &QPushButton::clicked, this, &frmSetList::cmdSaveSetList_Click);
+    connectHandler(fpSet, &fpSpread::Click, this, &frmSetList::fpSet_Click);
+    connectHandler(fpSet, &fpSpread::Change, this, &frmSetList::fpSet_Change);
+    connectHandler(fpSet, &fpSpread::RightClick, this, &frmSetList::fpSet_RightClick);
+    connectHandler(mnuDeleteFPSet, &QAction::triggered, this, &frmSetList::mnuDeleteFPSet_Click);
+    connectHandler(mnuAddRow, &QAction::triggered, this, &frmSetList::mnuAddRow_Click);
+    connectHandler(mnuDeleteRow, &QAction::triggered, this, &frmSetList::mnuDeleteRow_Click);
+    connectHandler(Command6, &QPushButton::clicked, this, &frmSetList::Command6_Click);
+    connectHandler(mnuSaveDesign, &QAction::triggered, this, &frmSetList::mnuSaveDesign_Click);
+    connectHandler(mnuLoadDesign, &QAction::triggered, this, &frmSetList::mnuLoadDesign_Click);
+    connectHandler(mnuClearDesign, &QAction::triggered, this, &frmSetList::mnuClearDesign_Click);
+    connectHandler(mnuSetDefault, &QAction::triggered, this, &frmSetList::mnuSetDefault_Click);
+    connectHandler(Command13, &QPushButton::clicked, this, &frmSetList::Command13_Click);
+    connectHandler(Command9, &QPushButton::clicked, this, &frmSetList::Command9_Click);
+    connectHandler(cmdSaveSetList, &QPushButton::clicked, this, &frmSetList::cmdSaveSetList_Click);
 }
 
 void frmSetList::designSheet()

@@ -1,21 +1,7 @@
 #include "shell/FailureHandler.h"
 
 #include "platform/core/Failure.h"
-#include "platform/ui/MsgBox.h"
-
-namespace FailureHandler {
-
-void report(const Failure& failure)
-{
-    MsgBox(QStringLiteral("Error %1\n\n%2").arg(failure.number()).arg(failure.text()), vbCritical);
-}
-
-void report(const std::exception& error)
-{
-    MsgBox(QStringLiteral("Error\n\n%1").arg(QString::fromLocal8Bit(error.what())), vbCritical);
-}
-
-}  // namespace FailureHandler
+#include "platform/ui/Handler.h"
 
 QuirevaleApplication::QuirevaleApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -57,9 +43,9 @@ bool QuirevaleApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const Failure& failure) {
-        FailureHandler::report(failure);
+        reportFailure(failure);
     } catch (const std::exception& error) {
-        FailureHandler::report(error);
+        reportFailure(error);
     }
     return false;
 }

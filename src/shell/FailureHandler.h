@@ -2,16 +2,8 @@
 
 #include <QApplication>
 
-class Failure;
-
-// Shows an untrapped failure with its number and text; the command that raised
-// it is abandoned and the program goes on.
-namespace FailureHandler {
-void report(const Failure& failure);
-void report(const std::exception& error);
-}  // namespace FailureHandler
-
-// The application object: every event is delivered inside the handler above.
+// The application object. Handlers catch their own failures (connectHandler);
+// the catch around every event is only the last net for what slips past them.
 class QuirevaleApplication : public QApplication {
 public:
     QuirevaleApplication(int& argc, char** argv);

@@ -2,6 +2,7 @@
 
 #include "common/Prefs.h"
 #include "common/ServiceDate.h"
+#include "platform/ui/Handler.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Failure.h"
 #include "platform/core/ProgramFolder.h"
@@ -93,20 +94,20 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent)
     setStatusBar(SB);
     setCentralWidget(central);
 
-    connect(cmdSetList, &QPushButton::clicked, this, &frmMDI::cmdSetList_Click);
-    connect(cmdSongMgmt, &QPushButton::clicked, this, &frmMDI::cmdSongMgmt_Click);
-    connect(cmdScheduling, &QPushButton::clicked, this, &frmMDI::cmdScheduling_Click);
-    connect(cmdHistory, &QPushButton::clicked, this, &frmMDI::cmdHistory_Click);
-    connect(cmdPastSets, &QPushButton::clicked, this, &frmMDI::cmdPastSets_Click);
-    connect(cmdSheetMusic, &QPushButton::clicked, this, &frmMDI::cmdSheetMusic_Click);
-    connect(cmdEmail, &QPushButton::clicked, this, &frmMDI::cmdEmail_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmMDI::Command1_Click);
-    connect(Command10, &QPushButton::clicked, this, &frmMDI::Command10_Click);
-    connect(Command11, &QPushButton::clicked, this, &frmMDI::Command11_Click);
-    connect(mnuSpecialMusic, &QAction::triggered, this, &frmMDI::mnuSpecialMusic_Click);
-    connect(mnuImportSet, &QAction::triggered, this, &frmMDI::mnuImportSet_Click);
-    connect(mnuBackupFiles, &QAction::triggered, this, &frmMDI::mnuBackupFiles_Click);
-    connect(mnuCCLI, &QAction::triggered, this, &frmMDI::mnuCCLI_Click);
+    connectHandler(cmdSetList, &QPushButton::clicked, this, &frmMDI::cmdSetList_Click);
+    connectHandler(cmdSongMgmt, &QPushButton::clicked, this, &frmMDI::cmdSongMgmt_Click);
+    connectHandler(cmdScheduling, &QPushButton::clicked, this, &frmMDI::cmdScheduling_Click);
+    connectHandler(cmdHistory, &QPushButton::clicked, this, &frmMDI::cmdHistory_Click);
+    connectHandler(cmdPastSets, &QPushButton::clicked, this, &frmMDI::cmdPastSets_Click);
+    connectHandler(cmdSheetMusic, &QPushButton::clicked, this, &frmMDI::cmdSheetMusic_Click);
+    connectHandler(cmdEmail, &QPushButton::clicked, this, &frmMDI::cmdEmail_Click);
+    connectHandler(Command1, &QPushButton::clicked, this, &frmMDI::Command1_Click);
+    connectHandler(Command10, &QPushButton::clicked, this, &frmMDI::Command10_Click);
+    connectHandler(Command11, &QPushButton::clicked, this, &frmMDI::Command11_Click);
+    connectHandler(mnuSpecialMusic, &QAction::triggered, this, &frmMDI::mnuSpecialMusic_Click);
+    connectHandler(mnuImportSet, &QAction::triggered, this, &frmMDI::mnuImportSet_Click);
+    connectHandler(mnuBackupFiles, &QAction::triggered, this, &frmMDI::mnuBackupFiles_Click);
+    connectHandler(mnuCCLI, &QAction::triggered, this, &frmMDI::mnuCCLI_Click);
 
     WindowRegistry::instance().setHost(mdiArea_);
     refreshButtons();

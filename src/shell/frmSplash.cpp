@@ -1,6 +1,7 @@
 #include "shell/frmSplash.h"
 
 #include "shell/frmMDI.h"
+#include "platform/ui/Handler.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Twips.h"
 
@@ -45,8 +46,8 @@ frmSplash::frmSplash(QWidget* parent)
     t->setInterval(3000);
     t->setSingleShot(false);
     setFocusPolicy(Qt::StrongFocus);
-    connect(t, &QTimer::timeout, this, &frmSplash::t_Timer);
-    connect(Image1, &PictureBox::clicked, this, &frmSplash::Image1_Click);
+    connectHandler(t, &QTimer::timeout, this, &frmSplash::t_Timer);
+    connectHandler(Image1, &PictureBox::clicked, this, &frmSplash::Image1_Click);
 }
 
 void frmSplash::Form_Load()

@@ -245,3 +245,22 @@ TEST_F(NotesTest, ClearAndHeaderClicks_StoreNothing)
 }
 
 }  // namespace
+
+// A failed statement ends only its own command: the button that started it
+// is not left half-clicked, and the next click works.
+TEST_F(NotesTest, AFailingSave_IsReportedAndTheSameButtonWorksAgain)
+{
+    notes();
+    exec("ALTER TABLE notes RENAME TO notes_away");
+    notes()->txtNote->setPlainText("Bring the capo");
+    notes()->chkNotify->setChecked(false);
+    msgBox.expect("no such table: notes");
+    QTest::mouseClick(notes()->cmdAdd, Qt::LeftButton);
+    msgBox.verify();
+    EXPECT_FALSE(notes()->cmdAdd->isDown());
+
+    exec("ALTER TABLE notes_away RENAME TO notes");
+    QTest::mouseClick(notes()->cmdAdd, Qt::LeftButton);
+    EXPECT_EQ(scalar("SELECT notes FROM notes"), "Bring the capo");
+    EXPECT_EQ(notes()->fpNotes->maxRows(), 1);
+}
