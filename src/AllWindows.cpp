@@ -5,6 +5,7 @@
 #include "sets/Windows.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmSplash.h"
+#include "team/Windows.h"
 
 void registerAllWindows()
 {
@@ -12,4 +13,5 @@ void registerAllWindows()
     registerLibraryWindows();
     registerEmailWindows();
     registerSetsWindows();
+    registerTeamWindows();
 }

@@ -80,6 +80,22 @@ INSTANTIATE_TEST_SUITE_P(
                      p.useDataMax = true;
                  },
                  kPortrait, {{1, 2, 1, 9}}},
+        PageCase{"used range only counts the printed headings of empty columns", 6, 50,
+                 [](Sheet& s, PrintSettings& p) {
+                     s.setText(1, 0, QStringLiteral("First Name"));
+                     s.setText(4, 0, QStringLiteral("Vacation Days"));
+                     s.setText(1, 3, QStringLiteral("Ann"));
+                     p.useDataMax = true;
+                     p.colHeaders = true;
+                 },
+                 kPortrait, {{1, 4, 1, 3}}},
+        PageCase{"headings that do not print are no data", 6, 50,
+                 [](Sheet& s, PrintSettings& p) {
+                     s.setText(4, 0, QStringLiteral("Vacation Days"));
+                     s.setText(1, 3, QStringLiteral("Ann"));
+                     p.useDataMax = true;
+                 },
+                 kPortrait, {{1, 1, 1, 3}}},
         PageCase{"a spanned text uses its whole span", 37, 42,
                  [](Sheet& s, PrintSettings& p) {
                      s.addSpan(1, 1, 37, 1);

@@ -39,6 +39,13 @@ CellRange printRange(const Sheet& sheet, const PrintSettings& s)
                 lastRow = std::max(lastRow, sp.row + sp.rows - 1);
                 lastCol = std::max(lastCol, sp.col + sp.cols - 1);
             }
+        // Printed column headings are data too: a titled column with empty cells still prints.
+        if (s.colHeaders)
+            for (int c = sheet.maxCols(); c > lastCol; --c)
+                if (!sheet.isEmpty(c, 0)) {
+                    lastCol = c;
+                    break;
+                }
         rg.row2 = std::min(rg.row2, lastRow);
         rg.col2 = std::min(rg.col2, lastCol);
     }
