@@ -1,5 +1,6 @@
 #include "AllWindows.h"
 
+#include "charts/Windows.h"
 #include "email/Windows.h"
 #include "library/Windows.h"
 #include "sets/Windows.h"
@@ -14,4 +15,5 @@ void registerAllWindows()
     registerEmailWindows();
     registerSetsWindows();
     registerTeamWindows();
+    registerChartsWindows();
 }

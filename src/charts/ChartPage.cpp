@@ -38,11 +38,18 @@ void shapePage(grid::GridModel& grid, double rowHeight)
 
 // An added or preview page: shaped, centred throughout, chord rows and the
 // first footer row left, then the spans.
-void formatWholePage(grid::GridModel& grid, HAlign firstFooter)
+void formatWholePage(grid::GridModel& grid, HAlign firstFooter, const std::function<void(FormatStep)>& beginStep)
 {
+    auto begin = [&](FormatStep step) {
+        if (beginStep)
+            beginStep(step);
+    };
+    begin(FormatStep::Shape);
     shapePage(grid, kRowHeight);
+    begin(FormatStep::Font);
     setPageFont(grid);
     grid.setAlignment(kAll, kAll, kAll, kAll, HAlign::Center);
+    begin(FormatStep::Formats);
     for (int row = kFirstChordRow; row <= kFirstFooterRow; row += 2)
         grid.setAlignment(kAll, row, kAll, row, HAlign::Left);
     spanPageRows(grid);
@@ -89,14 +96,14 @@ void formatFirstPage(grid::GridModel& grid)
     spanPageRows(grid);
 }
 
-void formatAddedPage(grid::GridModel& grid)
+void formatAddedPage(grid::GridModel& grid, const std::function<void(FormatStep)>& beginStep)
 {
-    formatWholePage(grid, HAlign::Left);
+    formatWholePage(grid, HAlign::Left, beginStep);
 }
 
 void formatPreviewPage(grid::GridModel& grid)
 {
-    formatWholePage(grid, HAlign::Center);
+    formatWholePage(grid, HAlign::Center, {});
 }
 
 void clearPage(grid::GridModel& grid)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace grid {
 class GridModel;
 }
@@ -42,10 +44,14 @@ RowRole roleOf(int pageRow);
 // alignment, the first footer row is centred.
 void formatFirstPage(grid::GridModel& grid);
 
+// The steps of an added page's formatting, for the editor's status line.
+enum class FormatStep { Shape, Font, Formats };
+
 // A page made by Add Page (the sheet may hold anything): 37 columns by 42
 // rows of 14.88 points, Arial 10 bold, centred throughout but for the chord
-// rows and the first footer row, which are left-aligned.
-void formatAddedPage(grid::GridModel& grid);
+// rows and the first footer row, which are left-aligned. beginStep, when
+// given, hears of each step as it begins.
+void formatAddedPage(grid::GridModel& grid, const std::function<void(FormatStep)>& beginStep = {});
 
 // A page of the transposition preview: as an added page, but the first
 // footer row is centred.

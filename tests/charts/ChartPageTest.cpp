@@ -72,7 +72,7 @@ TEST(ChartPage, EveryLayoutGivesThirtySevenColumnsByFortyTwoRowsOfArialTenBold)
         void (*format)(GridModel&);
         double rowHeight;
     };
-    for (const Layout& l : {Layout{ChartPage::formatFirstPage, 15.0}, Layout{ChartPage::formatAddedPage, 14.88},
+    for (const Layout& l : {Layout{ChartPage::formatFirstPage, 15.0}, Layout{[](GridModel& g) { ChartPage::formatAddedPage(g); }, 14.88},
                             Layout{ChartPage::formatPreviewPage, 14.88}}) {
         GridModel g;
         l.format(g);

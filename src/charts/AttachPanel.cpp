@@ -1,0 +1,115 @@
+#include "charts/AttachPanel.h"
+
+#include "platform/grid/fpSpread.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
+#include "shell/Module1.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <vector>
+
+namespace {
+
+const QString kLocation = QStringLiteral("Song Location: ");
+const QString kAssignTo = QStringLiteral("Assign To: ");
+
+enum SongCol { colId = 1, colTitle = 2 };
+
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+}  // namespace
+
+AttachPanel::AttachPanel(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("frmAssign"));
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    resize(Twips::toPixels(3465), Twips::toPixels(4695));
+
+    Label1 = plainLabel(QStringLiteral("Assign To Database"), this);
+    Label1->setGeometry(twips(60, 30, 2700, 330));
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    cmdCloseAssign = new QToolButton(this);
+    cmdCloseAssign->setText(QStringLiteral("×"));
+    cmdCloseAssign->setToolTip(QStringLiteral("Close"));
+    cmdCloseAssign->setGeometry(twips(3060, 0, 345, 345));
+    lblAssign = plainLabel(kLocation, this);
+    lblAssign->setGeometry(twips(255, 525, 2895, 645));
+    fpAttach = new fpSpread(this);
+    fpAttach->setGeometry(twips(315, 1245, 2730, 1740));
+    fpAttach->setMaxCols(2);
+    fpAttach->setMaxRows(0);
+    fpAttach->setEditable(false);
+    fpAttach->setColWidth(colTitle, 22);
+    fpAttach->setDisplayRowHeaders(false);
+    fpAttach->setText(colTitle, 0, QStringLiteral("Title"));
+    lblAssignSong = plainLabel(kAssignTo, this);
+    lblAssignSong->setGeometry(twips(225, 3120, 2895, 645));
+    cmdSaveAssigned = new QPushButton(QStringLiteral("Store"), this);
+    cmdSaveAssigned->setGeometry(twips(870, 3855, 1680, 330));
+    hide();
+}
+
+void AttachPanel::open(const QString& path)
+{
+    std::vector<std::pair<QString, QString>> songs;
+    db::Recordset rs = dbConnection.query(QStringLiteral("SELECT ID, title FROM songs ORDER BY title COLLATE NOCASE, ID"));
+    for (; !rs.atEnd(); rs.next())
+        songs.emplace_back(rs.text(QStringLiteral("ID")), rs.text(QStringLiteral("title")));
+    fpAttach->setMaxRows(0);
+    fpAttach->setMaxRows(int(songs.size()));
+    int row = 0;
+    for (const auto& [id, title] : songs) {
+        ++row;
+        fpAttach->setText(colId, row, id);
+        fpAttach->setText(colTitle, row, title);
+    }
+    fpAttach->setColHidden(colId, true);
+    fpAttach->setActiveCell(0, 0);
+    chosenId_ = 0;
+    lblAssign->setText(kLocation + path);
+    show();
+    raise();
+}
+
+void AttachPanel::chooseRow(int row)
+{
+    if (row < 1 || row > fpAttach->maxRows())
+        return;
+    chosenId_ = fpAttach->text(colId, row).toLongLong();
+    lblAssignSong->setText(kAssignTo + fpAttach->text(colTitle, row));
+}
+
+QString AttachPanel::path() const
+{
+    return lblAssign->text().mid(kLocation.size());
+}
+
+void AttachPanel::store()
+{
+    // Only a song clicked since the panel was opened: the list's active row
+    // may be left over from an earlier opening with other rows.
+    if (chosenId_ <= 0) {
+        MsgBox(QStringLiteral("Please select a song title to assign this file to."), vbInformation);
+        return;
+    }
+    dbConnection.execute(QStringLiteral("UPDATE songs SET fileLoco = ? WHERE ID = ?"), {path(), chosenId_});
+    MsgBox(QStringLiteral("Done!"), vbInformation);
+}

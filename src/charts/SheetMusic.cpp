@@ -1,0 +1,525 @@
+#include "charts/SheetMusic.h"
+
+#include "charts/AttachPanel.h"
+#include "charts/ChartFiles.h"
+#include "charts/ChartPage.h"
+#include "charts/DragPanel.h"
+#include "charts/RtfWriter.h"
+#include "charts/TextImport.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/grid/fpSpread.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/Handler.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/StatusLine.h"
+#include "platform/ui/Twips.h"
+#include "shell/frmMDI.h"
+
+#include <QCursor>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+
+const QString SheetMusic::noneItem = QString(QChar(0x00A9));  // ©, code 169 of the Windows code page
+
+namespace {
+
+constexpr int kWindowWidth = 12045;   // twips; the window keeps this width
+constexpr int kWindowHeight = 7935;
+constexpr int kGridHeightLess = 400;  // the grid stops this far above the window's bottom
+
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
+}
+
+void setStatus(const QString& text)
+{
+    if (frmMDI* mdi = frmMDI::instance())
+        mdi->SB->setSimpleText(text);
+}
+
+QToolButton* smallButton(const QString& text, const QString& tip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    return button;
+}
+
+// The lyric sheet's lines: column 1 of every even row from 6 on, the second
+// footer row included.
+QStringList lyricLines(const fpSpread& grid)
+{
+    QStringList lines;
+    for (int row = ChartPage::kFirstLyricRow; row <= grid.maxRows(); row += 2)
+        lines << grid.text(1, row);
+    return lines;
+}
+
+// Grid lines come back on however the command ends.
+class GridLinesOff {
+public:
+    explicit GridLinesOff(fpSpread& grid) : grid_(grid)
+    {
+        grid_.setGridShowHoriz(false);
+        grid_.setGridShowVert(false);
+    }
+    ~GridLinesOff()
+    {
+        grid_.setGridShowHoriz(true);
+        grid_.setGridShowVert(true);
+    }
+    GridLinesOff(const GridLinesOff&) = delete;
+    GridLinesOff& operator=(const GridLinesOff&) = delete;
+
+private:
+    fpSpread& grid_;
+};
+
+}  // namespace
+
+SheetMusic::SheetMusic()
+{
+    setWindowTitle(QStringLiteral("SheetMusic"));
+    setFixedWidth(Twips::toPixels(kWindowWidth));
+
+    menuBar = new QMenuBar(this);
+    mnuFile = menuBar->addMenu(QStringLiteral("File"));
+    mnuNew = mnuFile->addAction(QStringLiteral("New"));
+    mnuOpen = mnuFile->addAction(QStringLiteral("Open"));
+    mnuSave = mnuFile->addAction(QStringLiteral("Save"));
+    mnuFile->addSeparator();
+    mnuAttachToDB = mnuFile->addAction(QStringLiteral("Attach To DB"));
+    mnuFile->addSeparator();
+    mnuImport = mnuFile->addAction(QStringLiteral("Import"));
+    mnuFile->addSeparator();
+    mnuClose = mnuFile->addAction(QStringLiteral("Close"));
+    mnuPage = menuBar->addMenu(QStringLiteral("Page"));
+    mnuAddPage = mnuPage->addAction(QStringLiteral("Add Page"));
+    mnuDelPage = mnuPage->addAction(QStringLiteral("Delete Page"));
+    mnuSend = menuBar->addMenu(QStringLiteral("Send"));
+    mnuPrint = mnuSend->addAction(QStringLiteral("To Printer"));
+    mnuToEmail = mnuSend->addAction(QStringLiteral("To e-Mail"));
+    mnuToHTML = mnuSend->addAction(QStringLiteral("To Text File"));
+    mnuLyrics = mnuSend->addAction(QStringLiteral("To Lyric Sheet"));
+    mnuView = menuBar->addMenu(QStringLiteral("View"));
+    mnuNoteMaker = mnuView->addAction(QStringLiteral("Note Maker"));
+    mnuTranspose = mnuView->addAction(QStringLiteral("Transpose"));
+    // The chart outputs and the transposition window are not built yet.
+    for (QAction* later : {mnuPrint, mnuToEmail, mnuToHTML, mnuTranspose})
+        later->setEnabled(false);
+    mnuMove = new QMenu(this);
+    mnuSubMove = mnuMove->addAction(QStringLiteral("Move"));
+
+    fpSong = new fpSpread(this);
+    fpSong->setObjectName(QStringLiteral("fpSong"));
+    fpSong->setAllowCellOverflow(true);  // a chord runs on into the empty cells beside it
+
+    frmAssign = new AttachPanel(this);
+    frmAssign->move(twips(4050, 1020, 0, 0).topLeft());
+    buildImportPanel();
+    buildPalette();
+
+    connectHandler(mnuNew, &QAction::triggered, this, &SheetMusic::mnuNew_Click);
+    connectHandler(mnuOpen, &QAction::triggered, this, &SheetMusic::mnuOpen_Click);
+    connectHandler(mnuSave, &QAction::triggered, this, &SheetMusic::mnuSave_Click);
+    connectHandler(mnuAttachToDB, &QAction::triggered, this, &SheetMusic::mnuAttachToDB_Click);
+    connectHandler(mnuImport, &QAction::triggered, this, &SheetMusic::mnuImport_Click);
+    connectHandler(mnuClose, &QAction::triggered, this, &SheetMusic::mnuClose_Click);
+    connectHandler(mnuAddPage, &QAction::triggered, this, &SheetMusic::mnuAddPage_Click);
+    connectHandler(mnuDelPage, &QAction::triggered, this, &SheetMusic::mnuDelPage_Click);
+    connectHandler(mnuLyrics, &QAction::triggered, this, &SheetMusic::mnuLyrics_Click);
+    connectHandler(mnuNoteMaker, &QAction::triggered, this, &SheetMusic::mnuNoteMaker_Click);
+    connectHandler(mnuSubMove, &QAction::triggered, this, &SheetMusic::mnuSubMove_Click);
+    connectHandler(fpSong, &fpSpread::Click, this, &SheetMusic::fpSong_Click);
+    connectHandler(fpSong, &fpSpread::RightClick, this, &SheetMusic::fpSong_RightClick);
+    connectHandler(fpSong, &fpSpread::DragDrop, this, &SheetMusic::fpSong_DragDrop);
+    for (int index = 0; index < int(notes.size()); ++index)
+        connectHandler(notes[size_t(index)], &QListWidget::itemSelectionChanged, this,
+                       [this, index] { notes_Click(index); });
+    connectHandler(cmdCh, &QToolButton::clicked, this, &SheetMusic::cmdCh_Click);
+    connectHandler(cmdCLRnotes, &QToolButton::clicked, this, &SheetMusic::cmdCLRnotes_Click);
+    connectHandler(Command17, &QToolButton::clicked, this, &SheetMusic::Command17_Click);
+    connectHandler(Command2, &QPushButton::clicked, this, &SheetMusic::Command2_Click);
+    connectHandler(Command3, &QPushButton::clicked, this, &SheetMusic::Command3_Click);
+    connectHandler(FlatBttn2, &QPushButton::clicked, this, &SheetMusic::FlatBttn2_Click);
+    connectHandler(fpLoad, &fpSpread::Click, this, &SheetMusic::fpLoad_Click);
+    connectHandler(FlatBttn1, &QPushButton::clicked, this, &SheetMusic::FlatBttn1_Click);
+    connectHandler(Command11, &QToolButton::clicked, this, &SheetMusic::Command11_Click);
+    connectHandler(cmdDone, &QPushButton::clicked, this, &SheetMusic::cmdDone_Click);
+    connectHandler(frmAssign->fpAttach, &fpSpread::Click, this, &SheetMusic::fpAttach_Click);
+    connectHandler(frmAssign->cmdSaveAssigned, &QPushButton::clicked, this, &SheetMusic::cmdSaveAssigned_Click);
+    connectHandler(frmAssign->cmdCloseAssign, &QToolButton::clicked, this, &SheetMusic::cmdCloseAssign_Click);
+}
+
+void SheetMusic::buildPalette()
+{
+    picChord = new DragPanel(this);
+    picChord->setObjectName(QStringLiteral("picChord"));
+    picChord->setFrameShape(QFrame::Box);
+    picChord->setAutoFillBackground(true);
+    picChord->setCursor(Qt::OpenHandCursor);
+    picChord->setToolTip(QStringLiteral("Drag the Note Maker onto the chart to move it"));
+    picChord->setGeometry(twips(9540, 90, 2070, 1680));
+
+    const std::array<QRect, 4> places = {twips(0, 0, 225, 1620), twips(225, 0, 225, 1620),
+                                         twips(450, 0, 495, 1620), twips(945, 0, 495, 1620)};
+    QFont small = font();
+    small.setPointSizeF(7.5);
+    for (size_t i = 0; i < notes.size(); ++i) {
+        auto* list = new QListWidget(picChord);
+        list->setObjectName(QStringLiteral("notes%1").arg(i));
+        list->setFont(small);
+        list->setFrameShape(QFrame::NoFrame);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setCursor(Qt::ArrowCursor);
+        list->setGeometry(places[i]);
+        notes[i] = list;
+    }
+    cmdCh = smallButton(QStringLiteral("✓"), QStringLiteral("Make the chord"), picChord);
+    cmdCh->setGeometry(twips(1560, 525, 350, 350));
+    cmdCLRnotes = smallButton(QStringLiteral("C"), QStringLiteral("Clear the lists"), picChord);
+    cmdCLRnotes->setGeometry(twips(1560, 885, 350, 350));
+    Command17 = smallButton(QStringLiteral("×"), QStringLiteral("Hide the Note Maker"), picChord);
+    Command17->setGeometry(twips(1665, 0, 345, 345));
+    for (QToolButton* button : {cmdCh, cmdCLRnotes, Command17})
+        button->setCursor(Qt::ArrowCursor);
+    picChord->hide();
+}
+
+void SheetMusic::buildImportPanel()
+{
+    frmImport = new QFrame(this);
+    frmImport->setObjectName(QStringLiteral("frmImport"));
+    frmImport->setFrameShape(QFrame::Box);
+    frmImport->setAutoFillBackground(true);
+    frmImport->setGeometry(twips(1980, 705, 7560, 5955));
+    Command2 = new QPushButton(QStringLiteral("Title"), frmImport);
+    Command2->setGeometry(twips(0, 0, 840, 300));
+    Command3 = new QPushButton(QStringLiteral("Chords"), frmImport);
+    Command3->setGeometry(twips(0, 300, 840, 300));
+    FlatBttn2 = new QPushButton(QStringLiteral("Lyrics"), frmImport);
+    FlatBttn2->setGeometry(twips(0, 600, 840, 300));
+    cmdDone = new QPushButton(QStringLiteral("Done"), frmImport);
+    cmdDone->setGeometry(twips(0, 915, 840, 300));
+    FlatBttn1 = new QPushButton(QStringLiteral("Clear"), frmImport);
+    FlatBttn1->setGeometry(twips(0, 1485, 840, 300));
+    Command11 = smallButton(QStringLiteral("?"), QStringLiteral("How to import a song"), frmImport);
+    Command11->setGeometry(twips(225, 1890, 330, 330));
+    fpLoad = new fpSpread(frmImport);
+    fpLoad->setObjectName(QStringLiteral("fpLoad"));
+    fpLoad->setGeometry(twips(840, 15, 6645, 5850));
+    fpLoad->setMaxCols(1);
+    fpLoad->setMaxRows(TextImport::kMaxLines);
+    fpLoad->setColWidth(1, 54);
+    fpLoad->setEditable(false);
+    frmImport->hide();
+}
+
+void SheetMusic::Form_Load()
+{
+    resize(width(), Twips::toPixels(kWindowHeight));
+    ChartPage::formatFirstPage(fpSong->grid());
+
+    const std::array<QStringList, 4> items = {
+        QStringList{"C", "D", "E", "F", "G", "A", "B"}, QStringList{"#", "b"},
+        QStringList{"Maj", "m", "sus", "dim", "aug"}, QStringList{"2", "4", "5", "7", "9", "11"}};
+    for (size_t i = 0; i < notes.size(); ++i) {
+        notes[i]->clear();
+        notes[i]->addItems(items[i]);
+        notes[i]->addItem(noneItem);
+    }
+    hidePanel(frmAssign);
+    hidePanel(frmImport);
+    Form_Resize();
+}
+
+QSize SheetMusic::sizeHint() const
+{
+    return QSize(Twips::toPixels(kWindowWidth), Twips::toPixels(kWindowHeight));
+}
+
+void SheetMusic::resizeEvent(QResizeEvent* event)
+{
+    ChildWindow::resizeEvent(event);
+    runHandler([this] { Form_Resize(); });
+}
+
+void SheetMusic::Form_Resize()
+{
+    // A minimised or maximised window, or one too low for the grid, is left as it is.
+    const QWidget* outer = frame() ? static_cast<QWidget*>(frame()) : this;
+    if (outer->isMinimized() || outer->isMaximized() || height() < Twips::toPixels(kGridHeightLess))
+        return;
+    const int top = menuBar->sizeHint().height();
+    menuBar->setGeometry(0, 0, width(), top);
+    fpSong->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+void SheetMusic::showPanel(QWidget* panel)
+{
+    panel->show();
+    panel->raise();
+}
+
+void SheetMusic::hidePanel(QWidget* panel)
+{
+    panel->stackUnder(fpSong);
+    panel->hide();
+}
+
+// ---- Pages
+
+void SheetMusic::addPage()
+{
+    BusyPointer busy;
+    setStatus(QStringLiteral("Loading New Page"));
+    const int page = fpSong->sheetCount() + 1;
+    fpSong->setSheetCount(page);
+    fpSong->setSheet(page);
+    ChartPage::formatAddedPage(fpSong->grid(), [](ChartPage::FormatStep step) {
+        switch (step) {
+        case ChartPage::FormatStep::Shape: setStatus(QStringLiteral("Resizing Columns And Rows")); break;
+        case ChartPage::FormatStep::Font: setStatus(QStringLiteral("Setting Font Information")); break;
+        case ChartPage::FormatStep::Formats: setStatus(QStringLiteral("Adding Cell Formats")); break;
+        }
+    });
+    setStatus(QString());
+}
+
+void SheetMusic::mnuAddPage_Click()
+{
+    addPage();
+}
+
+void SheetMusic::mnuDelPage_Click()
+{
+    // A chart keeps at least one page.
+    if (fpSong->sheetCount() <= 1) {
+        MsgBox(QStringLiteral("A chart has at least one page: its only page cannot be deleted."), vbInformation);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Delete the selected page?"), vbYesNo) != vbYes)
+        return;
+    fpSong->deleteSheets(fpSong->activeSheet(), 1);
+}
+
+void SheetMusic::mnuNew_Click()
+{
+    ChartPage::clearPage(fpSong->grid());
+}
+
+void SheetMusic::mnuClose_Click()
+{
+    closeChild();
+}
+
+// ---- Placing and moving chord texts
+
+void SheetMusic::fpSong_Click(int col, int row)
+{
+    if (pendingChord.isEmpty() || col < 1 || row < 1)
+        return;
+    fpSong->setText(col, row, pendingChord);
+    pendingChord.clear();
+}
+
+void SheetMusic::fpSong_RightClick(int /*clickType*/, int col, int row, int /*x*/, int /*y*/)
+{
+    if (col < 1 || row < 1)
+        return;
+    fpSong->setActiveCell(col, row);
+    mnuMove->popup(QCursor::pos());
+}
+
+void SheetMusic::mnuSubMove_Click()
+{
+    const int col = fpSong->activeCol();
+    const int row = fpSong->activeRow();
+    if (col < 1 || row < 1)
+        return;
+    pendingChord = fpSong->text(col, row);
+    fpSong->setText(col, row, QString());
+}
+
+void SheetMusic::fpSong_DragDrop(QObject* source, int x, int y)
+{
+    auto* control = qobject_cast<QWidget*>(source);
+    if (!control || control->parentWidget() != this)
+        return;
+    const QPoint at = fpSong->mapTo(this, QPoint(x, y));
+    control->move(at.x() - control->width() / 2, at.y() - control->height() / 2);
+}
+
+// ---- Note Maker
+
+void SheetMusic::mnuNoteMaker_Click()
+{
+    picChord->show();
+    picChord->raise();
+}
+
+void SheetMusic::Command17_Click()
+{
+    picChord->hide();
+}
+
+void SheetMusic::notes_Click(int index)
+{
+    QListWidget* list = notes.at(size_t(index));
+    const QList<QListWidgetItem*> chosen = list->selectedItems();
+    // The none item leaves the list without a selection.
+    if (!chosen.isEmpty() && chosen.first()->text() == noneItem)
+        list->clearSelection();
+}
+
+void SheetMusic::cmdCh_Click()
+{
+    pendingChord.clear();
+    for (QListWidget* list : notes) {
+        const QList<QListWidgetItem*> chosen = list->selectedItems();
+        if (!chosen.isEmpty())
+            pendingChord += chosen.first()->text();
+    }
+}
+
+void SheetMusic::cmdCLRnotes_Click()
+{
+    for (QListWidget* list : notes)
+        list->clearSelection();
+}
+
+// ---- Text import
+
+void SheetMusic::mnuImport_Click()
+{
+    if (!ChartFiles::choose(CommonDialog::Mode::Open, QStringLiteral("Text Files(*.txt, *.rtf)|*.txt;*.rtf")))
+        return;
+    fpLoad->clearRange(-1, -1, -1, -1);
+    int row = 0;
+    for (const QString& line : TextImport::readLines(ChartFiles::chosenPath()))
+        fpLoad->setText(1, ++row, line);
+    showPanel(frmImport);
+}
+
+void SheetMusic::Command2_Click()
+{
+    importMode = QStringLiteral("title");
+}
+
+void SheetMusic::Command3_Click()
+{
+    importMode = QStringLiteral("chords");
+}
+
+void SheetMusic::FlatBttn2_Click()
+{
+    importMode = QStringLiteral("lyrics");
+}
+
+void SheetMusic::fpLoad_Click(int /*col*/, int row)
+{
+    if (row < 1 || row > fpLoad->maxRows())
+        return;
+    using TextImport::Role;
+    const Role now = TextImport::roleOfColor(fpLoad->backColor(1, row));
+    Role mark;
+    if (importMode == QLatin1String("title"))
+        mark = Role::Title;
+    else if (importMode == QLatin1String("chords"))
+        mark = now == Role::Chord ? Role::None : Role::Chord;
+    else if (importMode == QLatin1String("lyrics"))
+        mark = now == Role::Lyric ? Role::None : Role::Lyric;
+    else
+        return;
+    fpLoad->setBackColor(1, row, 1, row, TextImport::colorOf(mark));
+}
+
+void SheetMusic::FlatBttn1_Click()
+{
+    const int last = fpLoad->lastDataRow();
+    if (last >= 1)
+        fpLoad->setBackColor(1, 1, 1, last, TextImport::colorOf(TextImport::Role::None));
+    importMode.clear();
+}
+
+void SheetMusic::Command11_Click()
+{
+    const QStringList lines = {
+        QStringLiteral("To import a song you must assign the rows  "),
+        QStringLiteral("in the imported song to be a title, chord, or lyric row.  "),
+        QStringLiteral("To do so, click on the Title button, then click on your "),
+        QStringLiteral("imported songs' title.  Click on the Chords button then "),
+        QStringLiteral("click on all of the chord rows in the song.  Do the same "),
+        QStringLiteral("for Lyrics: Click on the Lyric button then click on all "),
+        QStringLiteral("of the lyric lines in the song.  When finished, click done."),
+    };
+    MsgBox(lines.join(QLatin1Char('\r')), vbInformation);
+}
+
+void SheetMusic::cmdDone_Click()
+{
+    std::vector<TextImport::Row> rows;
+    const int last = std::min(fpLoad->lastDataRow(), TextImport::kConvertedRows);
+    for (int row = 1; row <= last; ++row)
+        rows.push_back({TextImport::roleOfColor(fpLoad->backColor(1, row)), fpLoad->text(1, row)});
+    TextImport::convert(rows, fpSong->grid(), [this] { addPage(); });
+    hidePanel(frmImport);
+}
+
+// ---- Chart files and the attach panel
+
+void SheetMusic::mnuOpen_Click()
+{
+    ChartFiles::openChart(*fpSong);
+}
+
+void SheetMusic::mnuSave_Click()
+{
+    ChartFiles::saveChart(*fpSong, *frmAssign);
+}
+
+void SheetMusic::mnuAttachToDB_Click()
+{
+    frmAssign->open(ChartFiles::chosenPath());
+}
+
+void SheetMusic::fpAttach_Click(int /*col*/, int row)
+{
+    frmAssign->chooseRow(row);
+}
+
+void SheetMusic::cmdSaveAssigned_Click()
+{
+    frmAssign->store();
+}
+
+void SheetMusic::cmdCloseAssign_Click()
+{
+    hidePanel(frmAssign);
+}
+
+// ---- Lyric sheet
+
+void SheetMusic::mnuLyrics_Click()
+{
+    GridLinesOff linesOff(*fpSong);
+    frmMDI::instance()->cd.FileName = ChartFiles::proposedFileName(fpSong->text(1, 1), QStringLiteral("rtf"));
+    if (!ChartFiles::choose(CommonDialog::Mode::Save, QStringLiteral("RTF Files|*.rtf")))
+        return;
+    RtfWriter::Style style;
+    style.fontName = QStringLiteral("Arial");
+    style.pointSize = 24;
+    style.bold = true;
+    style.centred = true;
+    const QByteArray document = RtfWriter::documentAfterEmptyLine(lyricLines(*fpSong), style);
+    if (!AtomicFile::write(ChartFiles::chosenPath(), document))
+        MsgBox(QStringLiteral("File did not save, try again or contact Quirevale."), vbInformation);
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "shell/ChildWindow.h"
+
+#include <QString>
+#include <array>
+
+class AttachPanel;
+class DragPanel;
+class fpSpread;
+class QAction;
+class QFrame;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QToolButton;
+
+// "SheetMusic": the chord-chart editor. A chart is a stack of chart pages,
+// one sheet of fpSong each. The user sees the shown page; the program's cell
+// operations address the current page. A chord built in the Note Maker (or
+// lifted by Move) waits in pendingChord until a click on a cell places it.
+class SheetMusic : public ChildWindow {
+    Q_OBJECT
+public:
+    SheetMusic();
+    void Form_Load() override;
+
+    // Appends one formatted chart page and makes it current; the shown page
+    // stays.
+    void addPage();
+
+    QMenuBar* menuBar;
+    QMenu* mnuFile;
+    QAction* mnuNew;
+    QAction* mnuOpen;
+    QAction* mnuSave;
+    QAction* mnuAttachToDB;
+    QAction* mnuImport;
+    QAction* mnuClose;
+    QMenu* mnuPage;
+    QAction* mnuAddPage;
+    QAction* mnuDelPage;
+    QMenu* mnuSend;
+    QAction* mnuPrint;
+    QAction* mnuToEmail;
+    QAction* mnuToHTML;
+    QAction* mnuLyrics;
+    QMenu* mnuView;
+    QAction* mnuNoteMaker;
+    QAction* mnuTranspose;
+    QMenu* mnuMove;  // pop-up on the chart
+    QAction* mnuSubMove;
+
+    fpSpread* fpSong;
+
+    // Note Maker palette
+    DragPanel* picChord;
+    std::array<QListWidget*, 4> notes;  // root, accidental, quality, extension
+    QToolButton* cmdCh;                 // build
+    QToolButton* cmdCLRnotes;           // clear
+    QToolButton* Command17;             // hide
+
+    // Text import panel
+    QFrame* frmImport;
+    fpSpread* fpLoad;
+    QPushButton* Command2;   // "Title"
+    QPushButton* Command3;   // "Chords"
+    QPushButton* FlatBttn2;  // "Lyrics"
+    QPushButton* cmdDone;    // "Done"
+    QPushButton* FlatBttn1;  // "Clear"
+    QToolButton* Command11;  // help
+
+    // Attach panel
+    AttachPanel* frmAssign;
+
+    QString pendingChord;
+    QString importMode;  // "title", "chords", "lyrics" or empty
+
+    // The none item that ends every palette list.
+    static const QString noneItem;
+
+public Q_SLOTS:
+    void Form_Resize();
+
+    void mnuNew_Click();
+    void mnuOpen_Click();
+    void mnuSave_Click();
+    void mnuAttachToDB_Click();
+    void mnuImport_Click();
+    void mnuClose_Click();
+    void mnuAddPage_Click();
+    void mnuDelPage_Click();
+    void mnuLyrics_Click();
+    void mnuNoteMaker_Click();
+
+    void fpSong_Click(int col, int row);
+    void fpSong_RightClick(int clickType, int col, int row, int x, int y);
+    void mnuSubMove_Click();
+    void fpSong_DragDrop(QObject* source, int x, int y);
+
+    void notes_Click(int index);
+    void cmdCh_Click();
+    void cmdCLRnotes_Click();
+    void Command17_Click();
+
+    void Command2_Click();
+    void Command3_Click();
+    void FlatBttn2_Click();
+    void fpLoad_Click(int col, int row);
+    void FlatBttn1_Click();
+    void Command11_Click();
+    void cmdDone_Click();
+
+    void fpAttach_Click(int col, int row);
+    void cmdSaveAssigned_Click();
+    void cmdCloseAssign_Click();
+
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildPalette();
+    void buildImportPanel();
+    void showPanel(QWidget* panel);
+    void hidePanel(QWidget* panel);
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Adds this folder's windows to the window registry.
+void registerChartsWindows();

@@ -1,0 +1,755 @@
+#include "RtfReader.h"
+#include "charts/AttachPanel.h"
+#include "charts/ChartFiles.h"
+#include "charts/DragPanel.h"
+#include "charts/SheetMusic.h"
+#include "platform/grid/SnapshotFile.h"
+#include "platform/grid/fpSpread.h"
+#include "platform/ui/BusyPointer.h"
+#include "platform/ui/StatusLine.h"
+#include "platform/ui/Twips.h"
+#include "shell/WindowRegistry.h"
+#include "support/ProgramFolderFixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QApplication>
+#include <QDrag>
+#include <QMouseEvent>
+#include <QToolButton>
+
+namespace {
+
+using grid::HAlign;
+
+class SheetMusicTest : public ProgramFolderFixture {
+protected:
+    SheetMusic* open()
+    {
+        mdi().resize(1100, 750);
+        mdi().show();
+        mdi().cmdSheetMusic_Click();
+        SheetMusic* w = WindowRegistry::instance().find<SheetMusic>();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+
+    qint64 addSong(const QString& title, const QString& chart = QString())
+    {
+        exec("INSERT INTO songs (title, fileLoco) VALUES (?, ?)", {title, chart});
+        return scalar("SELECT MAX(ID) FROM songs").toLongLong();
+    }
+
+    QString writeText(const QString& name, const QByteArray& bytes)
+    {
+        const QString file = path("sheetmusic/" + name);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return file;
+    }
+
+    static QString textOn(SheetMusic* w, int sheet, int col, int row)
+    {
+        return w->fpSong->grid().sheetData(sheet).text(col, row);
+    }
+
+    static void choose(QListWidget* list, const QString& text)
+    {
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        list->setCurrentItem(found.first());  // selects it, as a click does
+    }
+
+    // Imports the lines and marks each with its role.
+    void importMarked(SheetMusic* w, const std::vector<std::pair<char, QString>>& lines)
+    {
+        QByteArray bytes;
+        for (const auto& [role, line] : lines)
+            bytes += line.toUtf8() + "\n";
+        dialog.choose(writeText("song.txt", bytes));
+        w->mnuImport_Click();
+        int row = 0;
+        for (const auto& [role, line] : lines) {
+            ++row;
+            if (role == 't')
+                w->Command2_Click();
+            else if (role == 'c')
+                w->Command3_Click();
+            else if (role == 'l')
+                w->FlatBttn2_Click();
+            else
+                continue;
+            w->fpLoad_Click(1, row);
+        }
+    }
+};
+
+// ---- The window and its pages
+
+TEST_F(SheetMusicTest, OpensFromTheMainWindowWithOneEmptyFormattedPage)
+{
+    EXPECT_TRUE(mdi().cmdSheetMusic->isEnabled());
+    SheetMusic* w = open();
+    EXPECT_TRUE(w->isShown());
+    EXPECT_EQ(w->windowTitle(), "SheetMusic");
+    EXPECT_EQ(w->fpSong->sheetCount(), 1);
+    EXPECT_EQ(w->fpSong->maxCols(), 37);
+    EXPECT_EQ(w->fpSong->maxRows(), 42);
+    EXPECT_DOUBLE_EQ(w->fpSong->rowHeight(20), 15.0);
+    EXPECT_EQ(w->fpSong->lastDataRow(), 0);
+    EXPECT_TRUE(w->pendingChord.isEmpty());
+    EXPECT_FALSE(w->picChord->isVisible());
+    EXPECT_FALSE(w->frmImport->isVisible());
+    EXPECT_FALSE(w->frmAssign->isVisible());
+    // Send and View built whole; the outputs and Transpose wait for their windows.
+    EXPECT_EQ(w->mnuSend->actions().size(), 4);
+    for (QAction* later : {w->mnuPrint, w->mnuToEmail, w->mnuToHTML, w->mnuTranspose})
+        EXPECT_FALSE(later->isEnabled()) << later->text().toStdString();
+    for (QAction* now : {w->mnuLyrics, w->mnuNoteMaker, w->mnuNew, w->mnuOpen, w->mnuSave, w->mnuAttachToDB,
+                         w->mnuImport, w->mnuClose, w->mnuAddPage, w->mnuDelPage})
+        EXPECT_TRUE(now->isEnabled()) << now->text().toStdString();
+    EXPECT_EQ(w->mnuFile->actions().size(), 6 + 3);  // with three separators
+}
+
+TEST_F(SheetMusicTest, AddPageMakesTheNewLastPageCurrentAndKeepsTheShownOne)
+{
+    SheetMusic* w = open();
+    w->mnuAddPage->trigger();
+    w->mnuAddPage->trigger();
+    EXPECT_EQ(w->fpSong->sheetCount(), 3);
+    EXPECT_EQ(w->fpSong->activeSheet(), 1);
+    EXPECT_EQ(w->fpSong->sheet(), 3);
+    EXPECT_EQ(w->fpSong->alignment(1, 41), HAlign::Left);
+    EXPECT_DOUBLE_EQ(w->fpSong->rowHeight(20), 14.88);
+    EXPECT_TRUE(mdi().SB->simpleText().isEmpty());
+    EXPECT_FALSE(BusyPointer::active());
+
+    // A chord placed now lands on the current page.
+    w->pendingChord = "D";
+    w->fpSong_Click(4, 5);
+    EXPECT_EQ(textOn(w, 3, 4, 5), "D");
+    EXPECT_EQ(textOn(w, 1, 4, 5), "");
+}
+
+TEST_F(SheetMusicTest, APendingChordIsPlacedOnceByAClick)
+{
+    SheetMusic* w = open();
+    w->fpSong->setText(3, 7, "old");
+    w->fpSong_Click(3, 7);
+    EXPECT_EQ(w->fpSong->text(3, 7), "old");  // nothing pending
+
+    w->pendingChord = "Em7";
+    w->fpSong_Click(3, 7);
+    EXPECT_EQ(w->fpSong->text(3, 7), "Em7");
+    EXPECT_TRUE(w->pendingChord.isEmpty());
+    w->fpSong_Click(5, 7);
+    EXPECT_EQ(w->fpSong->text(5, 7), "");
+
+    w->pendingChord = "G";
+    w->fpSong_Click(1, 6);  // a spanned lyric row takes it too
+    EXPECT_EQ(w->fpSong->text(1, 6), "G");
+}
+
+TEST_F(SheetMusicTest, MoveLiftsTheRightClickedCellsText)
+{
+    SheetMusic* w = open();
+    w->fpSong->setText(2, 5, "A");
+    w->fpSong->setText(9, 5, "Bm");
+    w->fpSong_RightClick(1, 2, 5, 10, 10);
+    w->mnuMove->hide();
+    EXPECT_EQ(w->fpSong->activeCol(), 2);
+    EXPECT_EQ(w->fpSong->activeRow(), 5);
+    w->mnuSubMove->trigger();
+    EXPECT_EQ(w->pendingChord, "A");
+    EXPECT_EQ(w->fpSong->text(2, 5), "");
+
+    // A second Move before placing replaces the pending text; the first cell stays empty.
+    w->fpSong_RightClick(1, 9, 5, 10, 10);
+    w->mnuMove->hide();
+    w->mnuSubMove_Click();
+    EXPECT_EQ(w->pendingChord, "Bm");
+    w->fpSong_Click(4, 7);
+    EXPECT_EQ(w->fpSong->text(4, 7), "Bm");
+    EXPECT_EQ(w->fpSong->text(2, 5), "");
+
+    // Move on an empty cell leaves nothing pending.
+    w->fpSong_RightClick(1, 20, 9, 10, 10);
+    w->mnuMove->hide();
+    w->mnuSubMove_Click();
+    EXPECT_TRUE(w->pendingChord.isEmpty());
+    w->fpSong_Click(21, 9);
+    EXPECT_EQ(w->fpSong->text(21, 9), "");
+}
+
+TEST_F(SheetMusicTest, DeletePageAsksAndDeletesTheShownPage)
+{
+    SheetMusic* w = open();
+    w->fpSong->setText(1, 1, "page 1");
+    w->addPage();
+    w->fpSong->setText(1, 1, "page 2");
+    w->addPage();
+    w->fpSong->setText(1, 1, "page 3");
+    w->fpSong->setActiveSheet(2);
+    w->fpSong->setSheet(3);
+
+    msgBox.expect("Delete the selected page?", vbNo, "Quirevale");
+    w->mnuDelPage->trigger();
+    EXPECT_EQ(w->fpSong->sheetCount(), 3);
+    EXPECT_EQ(msgBox.shown().back().buttons(), vbYesNo);
+
+    msgBox.expect("Delete the selected page?", vbYes);
+    w->mnuDelPage_Click();
+    ASSERT_EQ(w->fpSong->sheetCount(), 2);
+    EXPECT_EQ(textOn(w, 1, 1, 1), "page 1");
+    EXPECT_EQ(textOn(w, 2, 1, 1), "page 3");
+    // Shown and current pages are still pages of the chart.
+    EXPECT_GE(w->fpSong->activeSheet(), 1);
+    EXPECT_LE(w->fpSong->activeSheet(), 2);
+    EXPECT_EQ(w->fpSong->sheet(), 2);
+    EXPECT_EQ(w->fpSong->text(1, 1), "page 3");
+}
+
+TEST_F(SheetMusicTest, TheOnlyPageIsNotDeleted)
+{
+    SheetMusic* w = open();
+    w->fpSong->setText(1, 1, "Only");
+    msgBox.expect("only page cannot be deleted", vbOK, "Quirevale");
+    w->mnuDelPage_Click();
+    EXPECT_EQ(w->fpSong->sheetCount(), 1);
+    EXPECT_EQ(w->fpSong->text(1, 1), "Only");
+    EXPECT_EQ(w->fpSong->maxRows(), 42);
+}
+
+TEST_F(SheetMusicTest, NewEmptiesOnlyTheCurrentPage)
+{
+    SheetMusic* w = open();
+    w->fpSong->setText(1, 1, "one");
+    w->addPage();
+    w->fpSong->setText(1, 1, "two");
+    w->fpSong->setText(3, 5, "C");
+    w->addPage();
+    w->fpSong->setText(1, 1, "three");
+    w->fpSong->setSheet(2);
+    w->mnuNew->trigger();
+    EXPECT_EQ(w->fpSong->sheetCount(), 3);
+    EXPECT_EQ(textOn(w, 1, 1, 1), "one");
+    EXPECT_EQ(textOn(w, 2, 1, 1), "");
+    EXPECT_EQ(textOn(w, 2, 3, 5), "");
+    EXPECT_EQ(textOn(w, 3, 1, 1), "three");
+    EXPECT_TRUE(w->fpSong->grid().cellSpan(1, 41).has_value());
+    EXPECT_EQ(w->fpSong->alignment(3, 5), HAlign::Center);
+}
+
+TEST_F(SheetMusicTest, TheWindowKeepsItsWidthAndTheGridFollowsItsHeight)
+{
+    SheetMusic* w = open();
+    const int width = Twips::toPixels(12045);
+    EXPECT_EQ(w->width(), width);
+    w->frame()->resize(500, 450);
+    settle();
+    EXPECT_EQ(w->width(), width);
+    EXPECT_EQ(w->fpSong->geometry().bottom(), w->height() - 1);
+    EXPECT_EQ(w->fpSong->width(), width);
+    const int gridHeight = w->fpSong->height();
+    w->frame()->resize(w->frame()->width(), 600);
+    settle();
+    EXPECT_EQ(w->fpSong->height(), gridHeight + 150);
+    // Minimised, maximised or too low: nothing fails and the grid is left alone.
+    w->frame()->showMinimized();
+    settle();
+    w->frame()->showMaximized();
+    settle();
+    w->frame()->showNormal();
+    w->frame()->resize(w->frame()->width(), 30);
+    settle();
+    EXPECT_EQ(w->width(), width);
+}
+
+TEST_F(SheetMusicTest, CloseClosesTheWindow)
+{
+    SheetMusic* w = open();
+    w->mnuClose->trigger();
+    settle();
+    EXPECT_EQ(WindowRegistry::instance().find<SheetMusic>(), nullptr);
+}
+
+// ---- Note Maker
+
+struct ChordCase {
+    const char* root;
+    const char* accidental;
+    const char* quality;
+    const char* extension;
+    const char* built;
+};
+
+class NoteMakerBuild : public SheetMusicTest, public ::testing::WithParamInterface<ChordCase> {};
+
+TEST_P(NoteMakerBuild, JoinsTheChosenListsInOrder)
+{
+    SheetMusic* w = open();
+    const ChordCase c = GetParam();
+    const char* parts[] = {c.root, c.accidental, c.quality, c.extension};
+    for (size_t i = 0; i < 4; ++i)
+        if (*parts[i])
+            choose(w->notes[i], QString::fromUtf8(parts[i]));
+    w->cmdCh->click();
+    EXPECT_EQ(w->pendingChord, QString::fromUtf8(c.built));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chords, NoteMakerBuild,
+                         ::testing::Values(ChordCase{"F", "#", "m", "7", "F#m7"}, ChordCase{"B", "b", "", "7", "Bb7"},
+                                           ChordCase{"G", "", "Maj", "7", "GMaj7"},
+                                           ChordCase{"", "#", "sus", "", "#sus"}, ChordCase{"", "", "", "", ""}));
+
+TEST_F(SheetMusicTest, TheNoneItemLeavesItsListWithoutASelection)
+{
+    SheetMusic* w = open();
+    w->mnuNoteMaker_Click();
+    for (QListWidget* list : w->notes) {
+        ASSERT_GE(list->count(), 3);
+        EXPECT_EQ(list->item(list->count() - 1)->text(), QString(QChar(169)));
+    }
+    EXPECT_EQ(w->notes[0]->count(), 8);
+    EXPECT_EQ(w->notes[1]->count(), 3);
+    EXPECT_EQ(w->notes[2]->count(), 6);
+    EXPECT_EQ(w->notes[3]->count(), 7);
+
+    choose(w->notes[0], "D");
+    choose(w->notes[1], "#");
+    // By mouse
+    QListWidget* accidental = w->notes[1];
+    const QRect none = accidental->visualItemRect(accidental->item(2));
+    QTest::mouseClick(accidental->viewport(), Qt::LeftButton, Qt::NoModifier, none.center());
+    EXPECT_TRUE(accidental->selectedItems().isEmpty());
+    w->cmdCh_Click();
+    EXPECT_EQ(w->pendingChord, "D");
+
+    // By keyboard: down from "B" to the none item.
+    QListWidget* root = w->notes[0];
+    root->setFocus();
+    choose(root, "B");
+    QTest::keyClick(root, Qt::Key_Down);
+    EXPECT_TRUE(root->selectedItems().isEmpty());
+    w->cmdCh_Click();
+    EXPECT_EQ(w->pendingChord, "");
+}
+
+TEST_F(SheetMusicTest, ClearDeselectsEveryListButKeepsThePendingChord)
+{
+    SheetMusic* w = open();
+    choose(w->notes[0], "A");
+    choose(w->notes[2], "m");
+    w->cmdCh_Click();
+    w->cmdCLRnotes->click();
+    EXPECT_EQ(w->pendingChord, "Am");
+    w->cmdCh_Click();
+    EXPECT_EQ(w->pendingChord, "");
+
+    // Building twice before placing places only the second chord.
+    choose(w->notes[0], "C");
+    w->cmdCh_Click();
+    choose(w->notes[0], "E");
+    w->cmdCh_Click();
+    w->fpSong_Click(6, 9);
+    EXPECT_EQ(w->fpSong->text(6, 9), "E");
+}
+
+TEST_F(SheetMusicTest, NoteMakerIsShownFromTheViewMenuAndHiddenByItsButton)
+{
+    SheetMusic* w = open();
+    w->mnuNoteMaker->trigger();
+    EXPECT_TRUE(w->picChord->isVisible());
+    w->Command17->click();
+    EXPECT_FALSE(w->picChord->isVisible());
+}
+
+TEST_F(SheetMusicTest, ADropOnTheChartCentresThePaletteOnTheDropPoint)
+{
+    SheetMusic* w = open();
+    w->mnuNoteMaker_Click();
+    settle();
+    const QPoint before = w->picChord->pos();
+    w->fpSong_DragDrop(w->picChord, 300, 200);
+    const QPoint drop = w->fpSong->mapTo(w, QPoint(300, 200));
+    EXPECT_EQ(w->picChord->x(), drop.x() - w->picChord->width() / 2);
+    EXPECT_EQ(w->picChord->y(), drop.y() - w->picChord->height() / 2);
+    EXPECT_NE(w->picChord->pos(), before);
+
+    // Anything else dropped is not moved.
+    const QPoint now = w->picChord->pos();
+    w->fpSong_DragDrop(nullptr, 10, 10);
+    w->fpSong_DragDrop(w->fpLoad, 10, 10);
+    EXPECT_EQ(w->picChord->pos(), now);
+}
+
+TEST_F(SheetMusicTest, PressingAndMovingOnThePaletteDragsItAsAControlForTheChart)
+{
+    SheetMusic* w = open();
+    w->mnuNoteMaker_Click();
+    settle();
+    // On the palette's background, clear of its lists and buttons.
+    const QPoint grip(w->picChord->width() - 8, w->picChord->height() - 8);
+    ASSERT_EQ(w->picChord->childAt(grip), nullptr);
+    QTest::mousePress(w->picChord, Qt::LeftButton, Qt::NoModifier, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(20, 20)), w->picChord->mapToGlobal(QPointF(grip)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->picChord, &move);
+    // The drag has run (the test platform ends it at once); its object is not yet deleted.
+    auto* drag = w->picChord->findChild<QDrag*>();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->source(), w->picChord);
+    EXPECT_TRUE(drag->mimeData()->hasFormat(QString::fromLatin1(fpSpread::kControlDragMime)));
+    QTest::mouseRelease(w->picChord, Qt::LeftButton, Qt::NoModifier, grip);
+
+    // The chart accepts that drag; a drop on it reaches the window's handler.
+    QSignalSpy drops(w->fpSong, &fpSpread::DragDrop);
+    QMimeData data;
+    data.setData(QString::fromLatin1(fpSpread::kControlDragMime), QByteArray("picChord"));
+    QDragEnterEvent enter(QPoint(100, 100), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->fpSong->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->fpSong->viewport(), &drop);
+    EXPECT_EQ(drops.count(), 1);
+}
+
+// ---- Text import
+
+TEST_F(SheetMusicTest, ImportReadsTheFileIntoTheImportGridWithoutEmptyRows)
+{
+    SheetMusic* w = open();
+    dialog.choose(writeText("song.txt", "Amazing Grace\r\n\r\nG    C\r\n\r\n\r\nAmazing grace\r\n"));
+    w->mnuImport->trigger();
+    const auto& shown = dialog.shown().back();
+    EXPECT_EQ(shown.filter, "Text Files(*.txt, *.rtf)|*.txt;*.rtf");
+    EXPECT_EQ(QDir::cleanPath(shown.initDir), QDir::cleanPath(path("sheetmusic")));
+    EXPECT_EQ(shown.mode, CommonDialog::Mode::Open);
+    EXPECT_TRUE(w->frmImport->isVisible());
+    EXPECT_EQ(w->fpLoad->lastDataRow(), 3);
+    EXPECT_EQ(w->fpLoad->text(1, 2), "G    C");
+    EXPECT_EQ(w->fpLoad->maxRows(), 500);
+
+    // A cancelled import changes nothing.
+    w->FlatBttn1_Click();
+    dialog.cancel();
+    w->mnuImport_Click();
+    EXPECT_EQ(w->fpLoad->text(1, 1), "Amazing Grace");
+}
+
+TEST_F(SheetMusicTest, AnEmptyOrHugeFileImportsWithoutHarm)
+{
+    SheetMusic* w = open();
+    dialog.choose(writeText("empty.txt", ""));
+    w->mnuImport_Click();
+    EXPECT_EQ(w->fpLoad->lastDataRow(), 0);
+    QByteArray big;
+    for (int i = 0; i < 100000; ++i)
+        big += "la la la\n";
+    dialog.choose(writeText("big.txt", big));
+    w->mnuImport_Click();
+    EXPECT_EQ(w->fpLoad->lastDataRow(), 500);
+    w->cmdDone_Click();  // nothing marked: the chart keeps its one empty page
+    EXPECT_EQ(w->fpSong->sheetCount(), 1);
+    EXPECT_EQ(w->fpSong->lastDataRow(), 0);
+}
+
+TEST_F(SheetMusicTest, MarkingFollowsTheMode)
+{
+    SheetMusic* w = open();
+    dialog.choose(writeText("song.txt", "a\nb\nc\nd\n"));
+    w->mnuImport_Click();
+    const QRgb title = qRgb(200, 255, 200), chord = qRgb(200, 200, 255), lyric = qRgb(255, 200, 200),
+               white = qRgb(255, 255, 255);
+    auto colour = [&](int row) { return w->fpLoad->backColor(1, row) & 0xffffff; };
+
+    w->fpLoad_Click(1, 1);  // no mode yet
+    EXPECT_EQ(colour(1), white & 0xffffff);
+    w->Command2->click();
+    EXPECT_EQ(w->importMode, "title");
+    w->fpLoad_Click(1, 1);
+    w->fpLoad_Click(1, 1);
+    EXPECT_EQ(colour(1), title & 0xffffff);  // stays marked
+    w->Command3->click();
+    EXPECT_EQ(w->importMode, "chords");
+    w->fpLoad_Click(1, 1);
+    EXPECT_EQ(colour(1), chord & 0xffffff);  // a title row becomes a chord row
+    w->fpLoad_Click(1, 2);
+    w->fpLoad_Click(1, 2);
+    EXPECT_EQ(colour(2), white & 0xffffff);  // unmarked
+    w->FlatBttn2->click();
+    EXPECT_EQ(w->importMode, "lyrics");
+    w->fpLoad_Click(1, 3);
+    EXPECT_EQ(colour(3), lyric & 0xffffff);
+    w->fpLoad_Click(1, 3);
+    EXPECT_EQ(colour(3), white & 0xffffff);
+    w->fpLoad_Click(1, 4);
+
+    // A second file without Clear keeps the marks on their row numbers.
+    dialog.choose(writeText("second.txt", "w\nx\ny\nz\n"));
+    w->mnuImport_Click();
+    EXPECT_EQ(w->fpLoad->text(1, 1), "w");
+    EXPECT_EQ(colour(1), chord & 0xffffff);
+    EXPECT_EQ(colour(4), lyric & 0xffffff);
+
+    w->FlatBttn1->click();
+    EXPECT_TRUE(w->importMode.isEmpty());
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_EQ(colour(row), white & 0xffffff) << row;
+    EXPECT_EQ(w->fpLoad->text(1, 4), "z");
+}
+
+TEST_F(SheetMusicTest, HelpShowsItsSevenLines)
+{
+    SheetMusic* w = open();
+    msgBox.expect("To import a song", vbOK, "Quirevale");
+    w->Command11->click();
+    const MsgBoxRequest& box = msgBox.shown().back();
+    EXPECT_EQ(box.icon(), vbInformation);
+    EXPECT_EQ(box.prompt,
+              "To import a song you must assign the rows  \r"
+              "in the imported song to be a title, chord, or lyric row.  \r"
+              "To do so, click on the Title button, then click on your \r"
+              "imported songs' title.  Click on the Chords button then \r"
+              "click on all of the chord rows in the song.  Do the same \r"
+              "for Lyrics: Click on the Lyric button then click on all \r"
+              "of the lyric lines in the song.  When finished, click done.");
+}
+
+TEST_F(SheetMusicTest, DoneConvertsTheMarkedRowsIntoChartRows)
+{
+    SheetMusic* w = open();
+    std::vector<std::pair<char, QString>> lines = {{'t', "  It's \"Holy\" {Ça}  "}, {'-', "Verse 1"}};
+    for (int i = 1; i <= 19; ++i) {
+        lines.push_back({'c', QStringLiteral("G   D/F#\tEm%1").arg(i)});
+        lines.push_back({'l', QStringLiteral("line %1 \\ ok").arg(i)});
+    }
+    importMarked(w, lines);
+    w->cmdDone->click();
+    EXPECT_FALSE(w->frmImport->isVisible());
+    ASSERT_EQ(w->fpSong->sheetCount(), 2);
+    EXPECT_EQ(w->fpSong->activeSheet(), 1);
+    EXPECT_EQ(textOn(w, 1, 1, 1), QString::fromUtf8("It's \"Holy\" {Ça}"));
+    EXPECT_EQ(textOn(w, 1, 1, 5), "G");
+    EXPECT_EQ(textOn(w, 1, 2, 5), "D/F#");
+    EXPECT_EQ(textOn(w, 1, 3, 5), "Em1");
+    EXPECT_EQ(textOn(w, 1, 3, 39), "Em18");
+    EXPECT_EQ(textOn(w, 1, 1, 40), "line 18 \\ ok");
+    EXPECT_EQ(textOn(w, 2, 3, 5), "Em19");
+    EXPECT_EQ(textOn(w, 2, 1, 6), "line 19 \\ ok");
+    // The marks and the mode stay for another Done.
+    EXPECT_EQ(w->importMode, "lyrics");
+    EXPECT_EQ(w->fpLoad->backColor(1, 1) & 0xffffff, qRgb(200, 255, 200) & 0xffffff);
+}
+
+// ---- Chart files
+
+TEST_F(SheetMusicTest, SaveThenOpenGivesBackEveryPageWithItsFormats)
+{
+    SheetMusic* w = open();
+    const QString title = QString::fromUtf8("It's \"Grace\" {1} \\ Ça");
+    w->fpSong->setText(1, 1, title);
+    w->fpSong->setText(3, 5, "D/F#");
+    w->addPage();
+    w->fpSong->setText(1, 6, QString::fromUtf8("über alles {x}"));
+    const QString file = path("sheetmusic/grace.qvs");
+    dialog.choose(file);
+    msgBox.expect("Would you like to associate this music to a song in the database?", vbNo, "Quirevale");
+    w->mnuSave->trigger();
+    EXPECT_EQ(dialog.shown().back().filter, "QVS Files|*.qvs");
+    EXPECT_EQ(dialog.shown().back().flags & CommonDialog::cdlOFNOverwritePrompt, CommonDialog::cdlOFNOverwritePrompt);
+    EXPECT_EQ(QDir::cleanPath(dialog.shown().back().initDir), QDir::cleanPath(path("sheetmusic")));
+    EXPECT_FALSE(w->frmAssign->isVisible());
+    ASSERT_TRUE(QFile::exists(file));
+
+    w->fpSong->setSheet(1);
+    w->mnuNew_Click();
+    dialog.choose(file);
+    w->mnuOpen->trigger();
+    ASSERT_EQ(w->fpSong->sheetCount(), 2);
+    EXPECT_EQ(textOn(w, 1, 1, 1), title);
+    EXPECT_EQ(textOn(w, 1, 3, 5), "D/F#");
+    EXPECT_EQ(textOn(w, 2, 1, 6), QString::fromUtf8("über alles {x}"));
+    w->fpSong->setSheet(2);
+    EXPECT_EQ(w->fpSong->alignment(1, 41), HAlign::Left);
+    EXPECT_TRUE(w->fpSong->grid().cellSpan(1, 6).has_value());
+}
+
+TEST_F(SheetMusicTest, AFileThatIsNotAChartLeavesTheChartAsItWas)
+{
+    SheetMusic* w = open();
+    w->fpSong->setText(1, 1, "Mine");
+    for (const QByteArray& content : {QByteArray("not a chart"), QByteArray("{\"format\":\"quirevale-grid\",\"version\":1,"),
+                                      QByteArray()}) {
+        const QString file = writeText("broken.qvs", content);
+        dialog.choose(file);
+        msgBox.expect("broken.qvs", vbOK, "Quirevale");
+        w->mnuOpen_Click();
+        EXPECT_EQ(w->fpSong->text(1, 1), "Mine");
+        EXPECT_EQ(w->fpSong->sheetCount(), 1);
+    }
+    dialog.cancel();
+    w->mnuOpen_Click();
+    EXPECT_EQ(w->fpSong->text(1, 1), "Mine");
+}
+
+TEST_F(SheetMusicTest, AFailedSaveIsReportedAndStillOffersTheAttachPanel)
+{
+    const qint64 id = addSong("Amazing Grace");
+    SheetMusic* w = open();
+    const QString file = path("no such folder/chart.qvs");
+    dialog.choose(file);
+    msgBox.expect("File did not save, try again or contact Quirevale.", vbOK, "Quirevale");
+    msgBox.expect("Would you like to associate this music to a song in the database?", vbYes);
+    w->mnuSave_Click();
+    EXPECT_EQ(msgBox.shown().front().icon(), vbInformation);
+    EXPECT_TRUE(w->frmAssign->isVisible());
+    EXPECT_EQ(w->frmAssign->lblAssign->text(), "Song Location: " + file);
+    w->fpAttach_Click(2, 1);
+    msgBox.expect("Done!", vbOK, "Quirevale");
+    w->cmdSaveAssigned_Click();
+    EXPECT_EQ(scalar("SELECT fileLoco FROM songs WHERE ID = ?", {id}), file);
+}
+
+TEST_F(SheetMusicTest, AttachListsEverySongOnceInTitleOrderAndStoresThePath)
+{
+    const qint64 b = addSong("be thou my vision");
+    const qint64 a = addSong("Amazing Grace");
+    addSong("Zion");
+    SheetMusic* w = open();
+    mdi().cd.FileName = QString();
+    w->mnuAttachToDB->trigger();
+    w->mnuAttachToDB_Click();
+    EXPECT_TRUE(w->frmAssign->isVisible());
+    EXPECT_EQ(w->frmAssign->lblAssign->text(), "Song Location: ");
+    fpSpread* list = w->frmAssign->fpAttach;
+    ASSERT_EQ(list->maxRows(), 3);
+    EXPECT_EQ(list->text(2, 1), "Amazing Grace");
+    EXPECT_EQ(list->text(2, 2), "be thou my vision");
+    EXPECT_EQ(list->text(2, 3), "Zion");
+    EXPECT_TRUE(list->colHidden(1));
+
+    // Another window's file: the shared dialog's last name, an apostrophe included.
+    const QString other = path("saved sets/Set For 06_12_05 it's.set");
+    mdi().cd.FileName = other;
+    w->mnuAttachToDB_Click();
+    EXPECT_EQ(w->frmAssign->lblAssign->text(), "Song Location: " + other);
+    w->fpAttach_Click(2, 2);
+    EXPECT_EQ(w->frmAssign->lblAssignSong->text(), "Assign To: be thou my vision");
+    msgBox.expect("Done!", vbOK, "Quirevale");
+    w->frmAssign->cmdSaveAssigned->click();
+    EXPECT_EQ(msgBox.shown().back().icon(), vbInformation);
+    EXPECT_EQ(scalar("SELECT fileLoco FROM songs WHERE ID = ?", {b}), other);
+    EXPECT_TRUE(w->frmAssign->isVisible());  // stays up for further songs
+
+    w->frmAssign->cmdCloseAssign->click();
+    EXPECT_FALSE(w->frmAssign->isVisible());
+    EXPECT_EQ(scalar("SELECT fileLoco FROM songs WHERE ID = ?", {a}), "");
+}
+
+TEST_F(SheetMusicTest, StoreWithoutASongClickedInThisOpeningWritesNothing)
+{
+    const qint64 a = addSong("Amazing Grace");
+    SheetMusic* w = open();
+    mdi().cd.FileName = path("sheetmusic/one.qvs");
+    w->mnuAttachToDB_Click();
+    msgBox.expect("Please select a song title to assign this file to.", vbOK, "Quirevale");
+    w->cmdSaveAssigned_Click();
+    EXPECT_EQ(msgBox.shown().back().icon(), vbInformation);
+
+    // A song clicked in an earlier opening does not count in the next.
+    w->fpAttach_Click(2, 1);
+    w->cmdCloseAssign_Click();
+    mdi().cd.FileName = path("sheetmusic/two.qvs");
+    w->mnuAttachToDB_Click();
+    msgBox.expect("Please select a song title to assign this file to.");
+    w->cmdSaveAssigned_Click();
+    EXPECT_EQ(scalar("SELECT fileLoco FROM songs WHERE ID = ?", {a}), "");
+}
+
+// ---- Lyric sheet
+
+TEST_F(SheetMusicTest, LyricSheetHoldsTheCurrentPagesLyricRows)
+{
+    SheetMusic* w = open();
+    w->fpSong->setText(1, 1, "Amazing Grace");
+    w->fpSong->setText(3, 5, "G");
+    w->fpSong->setText(1, 6, QString::fromUtf8("Amazing grace, how sweet the sound {é}"));
+    w->fpSong->setText(1, 8, "That saved a wretch like me \\ o'er");
+    const QString file = path("sheetmusic/Amazing Grace.rtf");
+    dialog.choose(file);
+    w->mnuLyrics->trigger();
+    const auto& shown = dialog.shown().back();
+    EXPECT_EQ(shown.fileName, "Amazing Grace.rtf");
+    EXPECT_EQ(shown.filter, "RTF Files|*.rtf");
+    EXPECT_EQ(shown.mode, CommonDialog::Mode::Save);
+    EXPECT_EQ(QDir::cleanPath(shown.initDir), QDir::cleanPath(path("sheetmusic")));
+
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray rtf = f.readAll();
+    const RtfText text = readRtf(rtf);
+    EXPECT_TRUE(text.asciiOnly);
+    EXPECT_TRUE(text.balanced);
+    QStringList expected = {"", QString::fromUtf8("Amazing grace, how sweet the sound {é}"),
+                            "That saved a wretch like me \\ o'er"};
+    for (int i = 0; i < 17; ++i)
+        expected << "";
+    EXPECT_EQ(text.paragraphs, expected);
+    EXPECT_TRUE(text.controlWords.contains("fs48"));
+    EXPECT_TRUE(text.controlWords.contains("qc"));
+    EXPECT_TRUE(rtf.contains("Arial"));
+    // The chart is unchanged and its grid lines are back.
+    EXPECT_EQ(w->fpSong->text(3, 5), "G");
+    EXPECT_TRUE(w->fpSong->grid().gridShowHoriz());
+    EXPECT_TRUE(w->fpSong->grid().gridShowVert());
+
+    // The next page's sheet holds only its own lines; an empty title proposes "Song.rtf".
+    w->addPage();
+    w->fpSong->setText(1, 42, "footer line");
+    const QString second = path("sheetmusic/second.rtf");
+    dialog.choose(second);
+    w->mnuLyrics_Click();
+    EXPECT_EQ(dialog.shown().back().fileName, "Song.rtf");
+    QFile g(second);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const QStringList lines = readRtf(g.readAll()).paragraphs;
+    ASSERT_EQ(lines.size(), 20);
+    EXPECT_EQ(lines.last(), "footer line");
+    EXPECT_EQ(lines.join(""), "footer line");
+}
+
+TEST_F(SheetMusicTest, LyricSheetNamesAndFailures)
+{
+    SheetMusic* w = open();
+    w->fpSong->setText(1, 1, "AC/DC: Who? <live>");
+    dialog.cancel();
+    w->mnuLyrics_Click();
+    EXPECT_EQ(dialog.shown().back().fileName, "AC_DC_ Who_ _live_.rtf");
+    EXPECT_TRUE(w->fpSong->grid().gridShowHoriz());
+
+    dialog.choose(path("no such folder/x.rtf"));
+    msgBox.expect("File did not save, try again or contact Quirevale.", vbOK, "Quirevale");
+    w->mnuLyrics_Click();
+    EXPECT_TRUE(w->fpSong->grid().gridShowVert());
+}
+
+TEST(ChartFiles, ProposedNames)
+{
+    EXPECT_EQ(ChartFiles::proposedFileName("", "htm"), "Song.htm");
+    EXPECT_EQ(ChartFiles::proposedFileName(" Holy  Holy ", "htm"), " Holy  Holy .htm");
+    EXPECT_EQ(ChartFiles::proposedFileName("a/b\\c|d\"e", "rtf"), "a_b_c_d_e.rtf");
+    EXPECT_EQ(ChartFiles::proposedFileName(QString::fromUtf8("Ça ira"), "rtf"), QString::fromUtf8("Ça ira.rtf"));
+}
+
+}  // namespace
