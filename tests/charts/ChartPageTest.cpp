@@ -164,6 +164,16 @@ TEST(ChartPage, AStackedPageIsLaidOutBelowTheOnesAboveWithItsChordRowsCentred)
     EXPECT_EQ(g.alignment(3, 5), HAlign::Left);
 }
 
+TEST(ChartPage, AnAddedPageReportsItsStepsInOrderAsEachBegins)
+{
+    GridModel g;
+    std::vector<std::pair<ChartPage::FormatStep, int>> steps;  // with the column count at that moment
+    ChartPage::formatAddedPage(g, [&](ChartPage::FormatStep step) { steps.emplace_back(step, g.maxCols()); });
+    using S = ChartPage::FormatStep;
+    const std::vector<std::pair<S, int>> expected = {{S::Shape, 10}, {S::Font, 37}, {S::Formats, 37}};
+    EXPECT_EQ(steps, expected);
+}
+
 TEST(ChartPage, RolesOfTheRows)
 {
     using R = ChartPage::RowRole;
