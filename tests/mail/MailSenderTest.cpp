@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -110,9 +111,17 @@ void expectOneReport(const Outcome& outcome)
         EXPECT_FALSE(line.startsWith(QLatin1String("334"))) << line.toStdString();
     }
     expectNoPassword(outcome.explanation, "the explanation");
+    // Told in words: never the transfer library's name, codes or numbers.
+    static const QRegularExpression libraryTalk(QStringLiteral("curl|CURLE|\\(\\d+\\)|error:[0-9A-F]|code \\d"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    EXPECT_FALSE(outcome.explanation.contains(libraryTalk)) << outcome.explanation.toStdString();
 }
 
 class MailSenderTest : public ::testing::Test {
+public:
+    // The servers, also for the table of send cases.
+    static SmtpServerFixture& servers() { return *servers_; }
+
 protected:
     static void SetUpTestSuite()
     {
@@ -154,7 +163,6 @@ protected:
         sender->setPassword(SmtpServerFixture::password());
     }
 
-    static SmtpServerFixture& servers() { return *servers_; }
     static QString settingsFolder() { return settingsDir_->path(); }
 
     std::unique_ptr<MailSender> sender;
@@ -267,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                      s.setSmtpAuthentication(true);
                      s.setPassword("wrong-" + SmtpServerFixture::password());
                  },
-                 false, "refused the user name or password",
+                 false, "refused the user name or password. The server said: 535",
                  [](const SmtpServerFixture& servers) {
                      ASSERT_FALSE(servers.authLog().isEmpty());
                      EXPECT_TRUE(servers.authLog().last().endsWith("refused"));
@@ -328,7 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         SendCase{"PopLoginAccepted", [](MailSender& s, const QTemporaryDir&) { s.setPopAuthentication(true); }, true, "",
                  [](const SmtpServerFixture& servers) {
-                     EXPECT_TRUE(servers.pop3Log().contains("login leader ok")) << servers.pop3Log().join('|').toStdString();
+                     EXPECT_EQ(servers.pop3Log(), QStringList({"connect", "stls", "login leader ok tls"}))
+                         << "STLS was offered but not used";
                      EXPECT_TRUE(servers.authLog().isEmpty());
                      EXPECT_EQ(servers.received().size(), 1u);
                  }},
@@ -339,8 +348,114 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false, "POP3 server 127.0.0.1:",
                  [](const SmtpServerFixture& servers) {
-                     EXPECT_TRUE(servers.pop3Log().contains("login leader refused"));
+                     EXPECT_TRUE(servers.pop3Log().contains("login leader refused tls"));
                      EXPECT_EQ(servers.smtpConnections(), 0) << "SMTP was tried after the POP3 login failed";
+                 }},
+        // A password goes out only encrypted, unless the server is on this machine.
+        SendCase{"SmtpLoginAtAServerElsewhereUsesStartTls",
+                 [](MailSender& s, const QTemporaryDir&) {
+                     s.setSmtpAuthentication(true);
+                     s.setSmtpServer(SmtpServerFixture::publicName() + ":587");
+                     s.setConnectTo({SmtpServerFixture::route(587, MailSenderTest::servers().smtpPort())});
+                 },
+                 true, "",
+                 [](const SmtpServerFixture& servers) {
+                     ASSERT_EQ(servers.received().size(), 1u);
+                     EXPECT_TRUE(servers.received()[0].authenticated);
+                     EXPECT_TRUE(servers.received()[0].tls);
+                 }},
+        SendCase{"SmtpLoginAtAServerElsewhereWithoutEncryption",
+                 [](MailSender& s, const QTemporaryDir&) {
+                     s.setSmtpAuthentication(true);
+                     s.setSmtpServer(SmtpServerFixture::publicName() + ":587");
+                     s.setConnectTo({SmtpServerFixture::route(587, MailSenderTest::servers().smtpPlainPort())});
+                 },
+                 false,
+                 "The SMTP server mail.church.example:587 offers no encrypted connection, so the user name and "
+                 "password were not sent.",
+                 [](const SmtpServerFixture& servers) {
+                     EXPECT_EQ(servers.smtpConnections(), 1);
+                     EXPECT_TRUE(servers.authLog().isEmpty()) << "the login went out in clear";
+                 }},
+        SendCase{"NoLoginAtAServerElsewhereWithoutEncryption",
+                 [](MailSender& s, const QTemporaryDir&) {
+                     s.setSmtpServer(SmtpServerFixture::publicName());
+                     s.setConnectTo({SmtpServerFixture::route(25, MailSenderTest::servers().smtpPlainPort())});
+                 },
+                 true, "",
+                 [](const SmtpServerFixture& servers) {
+                     ASSERT_EQ(servers.received().size(), 1u);
+                     EXPECT_FALSE(servers.received()[0].tls);
+                 }},
+        SendCase{"SmtpLoginOnLoopbackWithoutEncryption",
+                 [](MailSender& s, const QTemporaryDir&) {
+                     s.setSmtpAuthentication(true);
+                     s.setSmtpServer(QStringLiteral("127.0.0.1:%1").arg(MailSenderTest::servers().smtpPlainPort()));
+                 },
+                 true, "",
+                 [](const SmtpServerFixture& servers) {
+                     EXPECT_EQ(servers.authLog(), QStringList{"PLAIN leader ok"});
+                     ASSERT_EQ(servers.received().size(), 1u);
+                     EXPECT_FALSE(servers.received()[0].tls);
+                 }},
+        SendCase{"SmtpLoginAtLocalhostWithoutEncryption",
+                 [](MailSender& s, const QTemporaryDir&) {
+                     s.setSmtpAuthentication(true);
+                     s.setSmtpServer(QStringLiteral("localhost:%1").arg(MailSenderTest::servers().smtpPlainPort()));
+                 },
+                 true, "", [](const SmtpServerFixture& servers) { EXPECT_EQ(servers.authLog(), QStringList{"PLAIN leader ok"}); }},
+        SendCase{"PopLoginAtAServerElsewhereWithoutEncryption",
+                 [](MailSender& s, const QTemporaryDir&) {
+                     s.setPopAuthentication(true);
+                     s.setPop3Server(SmtpServerFixture::publicName());
+                     s.setConnectTo({SmtpServerFixture::route(110, MailSenderTest::servers().pop3PlainPort())});
+                 },
+                 false, "The POP3 server mail.church.example:110 offers no encrypted connection",
+                 [](const SmtpServerFixture& servers) {
+                     EXPECT_EQ(servers.pop3Log(), QStringList{"connect"}) << "the login went out in clear";
+                     EXPECT_EQ(servers.smtpConnections(), 0);
+                 }},
+        SendCase{"Port465SpeaksSslFromTheFirstByte",
+                 [](MailSender& s, const QTemporaryDir&) {
+                     s.setSmtpAuthentication(true);
+                     s.setSmtpServer(SmtpServerFixture::publicName() + ":465");
+                     s.setConnectTo({SmtpServerFixture::route(465, MailSenderTest::servers().smtpsPort())});
+                 },
+                 true, "",
+                 [](const SmtpServerFixture& servers) {
+                     ASSERT_EQ(servers.received().size(), 1u);
+                     EXPECT_TRUE(servers.received()[0].tls);
+                     EXPECT_TRUE(servers.received()[0].authenticated);
+                 }},
+        SendCase{"Port465WithUntrustedCertificate",
+                 [](MailSender& s, const QTemporaryDir&) {
+                     s.setCaFile(QString());
+                     s.setSmtpServer(SmtpServerFixture::publicName() + ":465");
+                     s.setConnectTo({SmtpServerFixture::route(465, MailSenderTest::servers().smtpsPort())});
+                 },
+                 false, "The certificate of the SMTP server mail.church.example:465 could not be verified", noChecks},
+        SendCase{"Port995SpeaksSslFromTheFirstByte",
+                 [](MailSender& s, const QTemporaryDir&) {
+                     s.setPopAuthentication(true);
+                     s.setPop3Server(SmtpServerFixture::publicName() + ":995");
+                     s.setConnectTo({SmtpServerFixture::route(995, MailSenderTest::servers().pop3sPort())});
+                 },
+                 true, "",
+                 [](const SmtpServerFixture& servers) {
+                     EXPECT_EQ(servers.pop3Log(), QStringList({"connect tls", "login leader ok tls"}));
+                     EXPECT_EQ(servers.received().size(), 1u);
+                 }},
+        SendCase{"Port995WithUntrustedCertificate",
+                 [](MailSender& s, const QTemporaryDir&) {
+                     s.setCaFile(QString());
+                     s.setPopAuthentication(true);
+                     s.setPop3Server(SmtpServerFixture::publicName() + ":995");
+                     s.setConnectTo({SmtpServerFixture::route(995, MailSenderTest::servers().pop3sPort())});
+                 },
+                 false, "The certificate of the POP3 server mail.church.example:995 could not be verified",
+                 [](const SmtpServerFixture& servers) {
+                     EXPECT_TRUE(servers.pop3Log().filter("login").isEmpty());
+                     EXPECT_EQ(servers.smtpConnections(), 0);
                  }},
         SendCase{"ServerDown",
                  [](MailSender& s, const QTemporaryDir&) {
@@ -352,6 +467,14 @@ INSTANTIATE_TEST_SUITE_P(
                      s.setRecipientAddresses("ann@team.example;" + SmtpServerFixture::refusedAddress());
                  },
                  false, "refused the recipient <nobody@refused.example>: 550", noChecks},
+        SendCase{"RefusedSender",
+                 [](MailSender& s, const QTemporaryDir&) { s.setSenderAddress(SmtpServerFixture::refusedSender()); },
+                 false, "refused the sender <blocked@church.example>: 553 5.7.1", noChecks},
+        SendCase{"ServerHangsUp",
+                 [](MailSender& s, const QTemporaryDir&) {
+                     s.setSmtpServer(QStringLiteral("127.0.0.1:%1").arg(MailSenderTest::servers().hangupPort()));
+                 },
+                 false, "closed the connection", noChecks},
         SendCase{"UntrustedCertificate", [](MailSender& s, const QTemporaryDir&) { s.setCaFile(QString()); }, false,
                  "certificate", noChecks},
         SendCase{"LineBreakInSubject", [](MailSender& s, const QTemporaryDir&) { s.setSubject("Hi\r\nBcc: all@x.example"); },
@@ -367,6 +490,19 @@ INSTANTIATE_TEST_SUITE_P(
                      s.setPassword(SmtpServerFixture::password() + "\r\nDELE 1");
                  },
                  false, "password contains a line break", nothingConnected},
+        // A lone CR ends a command line for many servers just as CR LF does.
+        SendCase{"LoneCarriageReturnInPassword",
+                 [](MailSender& s, const QTemporaryDir&) {
+                     s.setSmtpAuthentication(true);
+                     s.setPassword(SmtpServerFixture::password() + "\rRSET");
+                 },
+                 false, "password contains a line break", nothingConnected},
+        SendCase{"LoneCarriageReturnInUserName",
+                 [](MailSender& s, const QTemporaryDir&) {
+                     s.setPopAuthentication(true);
+                     s.setUserName(SmtpServerFixture::user() + "\rDELE 1");
+                 },
+                 false, "user name or password contains a line break", nothingConnected},
         SendCase{"ServerNameWithPath",
                  [](MailSender& s, const QTemporaryDir&) { s.setSmtpServer("127.0.0.1/evil?x"); }, false,
                  "is not a valid server name", nothingConnected}),

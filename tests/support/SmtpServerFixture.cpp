@@ -63,7 +63,7 @@ bool SmtpServerFixture::start()
     const QString out = folder_->filePath(QStringLiteral("received"));
     QDir().mkpath(out);
 
-    // A certificate for 127.0.0.1 made for this run; the sender trusts it
+    // A certificate for 127.0.0.1 and the public name made for this run; the sender trusts it
     // through its CA file, so certificate checks stay on.
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"),
@@ -72,7 +72,7 @@ bool SmtpServerFixture::start()
                    QStringLiteral("-keyout"), folder_->filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
                    caFile(), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
                    QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
-                   QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost")});
+                   QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost,DNS:") + publicName()});
     if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
         openssl.kill();
         openssl.waitForFinished(3000);
@@ -87,7 +87,8 @@ bool SmtpServerFixture::start()
     process_->start(Python, {supportFile(QStringLiteral("mail_servers.py")), QStringLiteral("--out"), out,
                              QStringLiteral("--cert"), caFile(), QStringLiteral("--key"),
                              folder_->filePath(QStringLiteral("key.pem")), QStringLiteral("--user"), user(),
-                             QStringLiteral("--password"), password(), QStringLiteral("--refuse"), refusedAddress()});
+                             QStringLiteral("--password"), password(), QStringLiteral("--refuse"), refusedAddress(),
+                             QStringLiteral("--refuse-sender"), refusedSender()});
     if (!process_->waitForStarted(10000)) {
         error_ = QStringLiteral("%1 did not start: %2").arg(Python, process_->errorString());
         stop();
@@ -105,9 +106,14 @@ bool SmtpServerFixture::start()
         }
         QThread::msleep(20);
     }
-    const QJsonObject ports = QJsonDocument::fromJson(readFile(portsFile)).object();
-    smtpPort_ = ports.value(QStringLiteral("smtp")).toInt();
-    pop3Port_ = ports.value(QStringLiteral("pop3")).toInt();
+    ports_ = QJsonDocument::fromJson(readFile(portsFile)).object();
+    smtpPort_ = port("smtp");
+    pop3Port_ = port("pop3");
+    for (const QJsonValue& listening : ports_)
+        if (listening.toInt() <= 0) {
+            error_ = QStringLiteral("The test mail server gave no port for every listener.");
+            return false;
+        }
     return smtpPort_ > 0 && pop3Port_ > 0;
 }
 
@@ -121,6 +127,7 @@ void SmtpServerFixture::stop()
         }
     }
     process_.reset();
+    ports_ = QJsonObject();
     smtpPort_ = 0;
     pop3Port_ = 0;
 }

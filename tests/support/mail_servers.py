@@ -1,12 +1,22 @@
 """SMTP (aiosmtpd, with STARTTLS and AUTH) and a small POP3 responder on
 127.0.0.1 for the mail tests. Run with Debian's /usr/bin/python3.
 
+Listeners, each on its own port:
+  smtp        STARTTLS offered; AUTH only after it
+  smtp_plain  no STARTTLS; AUTH taken in clear (a client that sends it is caught)
+  smtps       SSL from the first byte
+  pop3        STLS offered
+  pop3_plain  no STLS
+  pop3s       SSL from the first byte
+  hangup      closes every connection at once
+
 Everything observed goes into the --out folder:
-  ports.json               {"smtp": port, "pop3": port}, written once both listen
+  ports.json               {"smtp": port, ...}, written once all listen
   mailNNN.eml / .json      each accepted message and its envelope
   smtp-connections.log     one line per SMTP connection
   auth.log                 one line per SMTP AUTH attempt (never the password)
-  pop3.log                 POP3 connections and login results
+  pop3.log                 POP3 connections ("connect", "connect tls"), "stls",
+                           and logins ("login leader ok tls", "login x refused clear")
 The process ends when its standard input closes (the test process went away)
 or after --lifetime seconds.
 """
@@ -36,6 +46,7 @@ def main():
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", required=True)
     parser.add_argument("--refuse", default="")
+    parser.add_argument("--refuse-sender", default="")
     parser.add_argument("--lifetime", type=float, default=900)
     args = parser.parse_args()
     out = args.out
@@ -46,6 +57,13 @@ def main():
             f.write(line + "\n")
 
     class Handler:
+        async def handle_MAIL(self, server, session, envelope, address, mail_options):
+            if address.lower() == args.refuse_sender.lower():
+                return "553 5.7.1 <%s>: Sender address rejected" % address
+            envelope.mail_from = address
+            envelope.mail_options.extend(mail_options)
+            return "250 OK"
+
         async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
             if address.lower() == args.refuse.lower():
                 return "550 5.1.1 <%s>: Recipient address rejected" % address
@@ -61,7 +79,7 @@ def main():
                 "rcpt_tos": envelope.rcpt_tos,
                 "authenticated": bool(session.authenticated),
                 "login": login.decode("utf-8", "replace") if isinstance(login, bytes) else str(login),
-                "tls": session.ssl is not None,
+                "tls": session.ssl is not None or server.implicit_tls,
             }
             write_atomically(base + ".json", json.dumps(meta).encode("utf-8"))
             return "250 Message accepted for delivery"
@@ -78,18 +96,39 @@ def main():
     context.load_cert_chain(args.cert, args.key)
 
     class RecordingSMTP(SMTP):
+        implicit_tls = False
+
         def connection_made(self, transport):
             if self.transport is None:  # not the second call after STARTTLS
                 log("smtp-connections.log", "connect")
             super().connection_made(transport)
+
+    class ImplicitTlsSMTP(RecordingSMTP):
+        implicit_tls = True
 
     def smtp_factory():
         return RecordingSMTP(Handler(), hostname="localhost", tls_context=context,
                              require_starttls=False, authenticator=authenticator,
                              auth_required=False, auth_require_tls=True)
 
-    async def pop3(reader, writer):
-        log("pop3.log", "connect")
+    def smtp_plain_factory():
+        return RecordingSMTP(Handler(), hostname="localhost", authenticator=authenticator,
+                             auth_required=False, auth_require_tls=False)
+
+    def smtps_factory():
+        return ImplicitTlsSMTP(Handler(), hostname="localhost", authenticator=authenticator,
+                               auth_required=False, auth_require_tls=False)
+
+    def pop3_handler(offer_stls, implicit_tls):
+        async def pop3(reader, writer):
+            log("pop3.log", "connect tls" if implicit_tls else "connect")
+            await pop3_session(reader, writer, offer_stls, implicit_tls)
+        return pop3
+
+    async def hangup(reader, writer):
+        writer.close()
+
+    async def pop3_session(reader, writer, offer_stls, tls):
         user = None
         logged_in = False
 
@@ -105,13 +144,20 @@ def main():
                 command, _, argument = raw.decode("utf-8", "replace").rstrip("\r\n").partition(" ")
                 command = command.upper()
                 if command == "CAPA":
-                    send("+OK\r\nUSER\r\n.\r\n")
+                    send("+OK\r\nUSER\r\n" + ("STLS\r\n" if offer_stls and not tls else "") + ".\r\n")
+                elif command == "STLS" and offer_stls and not tls:
+                    log("pop3.log", "stls")
+                    send("+OK begin TLS\r\n")
+                    await writer.drain()
+                    await writer.start_tls(context)
+                    tls = True
                 elif command == "USER":
                     user = argument
                     send("+OK\r\n")
                 elif command == "PASS":
                     logged_in = user == args.user and argument == args.password
-                    log("pop3.log", "login %s %s" % (user, "ok" if logged_in else "refused"))
+                    log("pop3.log", "login %s %s %s" % (user, "ok" if logged_in else "refused",
+                                                        "tls" if tls else "clear"))
                     send("+OK logged in\r\n" if logged_in else "-ERR invalid user name or password\r\n")
                 elif command == "QUIT":
                     send("+OK bye\r\n")
@@ -130,10 +176,16 @@ def main():
 
     async def run():
         loop = asyncio.get_running_loop()
-        smtp_server = await loop.create_server(smtp_factory, "127.0.0.1", 0)
-        pop3_server = await asyncio.start_server(pop3, "127.0.0.1", 0)
-        ports = {"smtp": smtp_server.sockets[0].getsockname()[1],
-                 "pop3": pop3_server.sockets[0].getsockname()[1]}
+        servers = {
+            "smtp": await loop.create_server(smtp_factory, "127.0.0.1", 0),
+            "smtp_plain": await loop.create_server(smtp_plain_factory, "127.0.0.1", 0),
+            "smtps": await loop.create_server(smtps_factory, "127.0.0.1", 0, ssl=context),
+            "pop3": await asyncio.start_server(pop3_handler(True, False), "127.0.0.1", 0),
+            "pop3_plain": await asyncio.start_server(pop3_handler(False, False), "127.0.0.1", 0),
+            "pop3s": await asyncio.start_server(pop3_handler(False, True), "127.0.0.1", 0, ssl=context),
+            "hangup": await asyncio.start_server(hangup, "127.0.0.1", 0),
+        }
+        ports = {name: server.sockets[0].getsockname()[1] for name, server in servers.items()}
         write_atomically(os.path.join(out, "ports.json"), json.dumps(ports).encode("utf-8"))
 
         stdin_closed = loop.create_future()
@@ -147,8 +199,8 @@ def main():
             await asyncio.wait_for(stdin_closed, timeout=args.lifetime)
         except asyncio.TimeoutError:
             pass
-        smtp_server.close()
-        pop3_server.close()
+        for server in servers.values():
+            server.close()
 
     asyncio.run(run())
 

@@ -11,6 +11,9 @@
 #include <QSysInfo>
 #include <curl/curl.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <functional>
 #include <mutex>
 #include <system_error>
@@ -25,14 +28,40 @@ const QString SenderAddressKey = QStringLiteral("SenderAddress");
 const QString SenderNameKey = QStringLiteral("SenderName");
 const QString UserNameKey = QStringLiteral("UserName");
 
+// A server as the user names it. Its secure port (465 for SMTP, 995 for
+// POP3) speaks SSL from the first byte; every other port starts in clear and
+// may switch to SSL with STARTTLS (STLS for POP3).
 struct Server {
     QByteArray host;  // IPv6 literals keep their brackets
     int port = 0;
+    int securePort = 0;
     QString display() const { return QStringLiteral("%1:%2").arg(QString::fromLatin1(host)).arg(port); }
+    bool secureFromStart() const { return port == securePort; }
+    QByteArray url(const QByteArray& scheme) const
+    {
+        return scheme + (secureFromStart() ? "s" : "") + "://" + host + ':' + QByteArray::number(port) + '/';
+    }
+    QByteArray protocol(const QByteArray& scheme) const { return scheme + (secureFromStart() ? "s" : ""); }
+
+    // Named by a loopback address (or "localhost", which libcurl itself
+    // resolves to one): nothing leaves the machine, so a password may go in clear.
+    bool onLoopback() const
+    {
+        if (host.compare("localhost", Qt::CaseInsensitive) == 0)
+            return true;
+        const QByteArray literal = host.startsWith('[') ? host.mid(1, host.size() - 2) : host;
+        in_addr v4{};
+        if (inet_pton(AF_INET, literal.constData(), &v4) == 1)
+            return (ntohl(v4.s_addr) >> 24) == 127;
+        in6_addr v6{};
+        if (inet_pton(AF_INET6, literal.constData(), &v6) == 1)
+            return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+        return false;
+    }
 };
 
 // "host" or "host:port"; nothing that could change the URL we build.
-bool parseServer(const QString& text, int defaultPort, Server* server)
+bool parseServer(const QString& text, int defaultPort, int securePort, Server* server)
 {
     static const QRegularExpression pattern(
         QStringLiteral("^(\\[[0-9A-Fa-f:.]+\\]|[A-Za-z0-9]([A-Za-z0-9.-]{0,251}[A-Za-z0-9])?)(:([0-9]{1,5}))?$"));
@@ -41,6 +70,7 @@ bool parseServer(const QString& text, int defaultPort, Server* server)
         return false;
     server->host = match.captured(1).toLatin1();
     server->port = match.captured(4).isEmpty() ? defaultPort : match.captured(4).toInt();
+    server->securePort = securePort;
     return server->port > 0 && server->port <= 65535;
 }
 
@@ -63,6 +93,7 @@ struct Job {
     QByteArray caFile;
     QByteArray mailFrom;
     std::vector<QByteArray> recipients;
+    std::vector<QByteArray> connectTo;
     long connectTimeout = 30;
     long transferTimeout = 600;
 };
@@ -83,48 +114,81 @@ struct Reporter {
     }
 };
 
-// Shows the SMTP dialogue as status lines, except the authentication
-// exchange, and keeps the first refusal (command and reply) for the
-// explanation: libcurl still says QUIT after it.
-struct SmtpTrace {
+// Follows the dialogue with one server. For SMTP it shows every line as a
+// status line, except the login exchange; for POP3 it shows nothing. Either
+// way it keeps the first refusal and the command it answered (libcurl says
+// QUIT after it), and the reply that refused the login, for the explanation.
+struct Dialogue {
+    enum Protocol { Smtp, Pop3 };
+    Protocol protocol = Smtp;
     Reporter* reporter = nullptr;
     QString userName;
-    bool inAuthentication = false;
+    bool inLogin = false;
     QString lastCommand;
     QString refusedCommand;
     QString refusal;
+    QString loginRefusal;
+
+    bool isLoginCommand(const QByteArray& verb) const
+    {
+        if (protocol == Smtp)
+            return verb == "AUTH";
+        return verb == "USER" || verb == "PASS" || verb == "AUTH" || verb == "APOP";
+    }
+
+    bool isRefusal(const QByteArray& reply) const
+    {
+        if (protocol == Pop3)
+            return reply.startsWith("-ERR");
+        return reply.startsWith('4') || reply.startsWith('5');
+    }
+
+    void status(const QString& text) const
+    {
+        if (protocol == Smtp)
+            reporter->status(text);
+    }
 
     void line(bool fromClient, const QByteArray& text)
     {
-        static const QList<QByteArray> shown = {"EHLO", "HELO", "STARTTLS", "MAIL", "RCPT", "DATA", "QUIT", "RSET", "NOOP"};
         if (fromClient) {
             const qsizetype blank = text.indexOf(' ');
             const QByteArray verb = (blank < 0 ? text : text.left(blank)).toUpper();
-            if (verb == "AUTH") {
-                inAuthentication = true;
-                reporter->status(QStringLiteral("Logging in as %1.").arg(userName));
+            if (isLoginCommand(verb)) {
+                if (!inLogin && verb != "PASS")
+                    status(QStringLiteral("Logging in as %1.").arg(userName));
+                inLogin = true;
+                lastCommand = QString::fromLatin1(verb);  // never the user name or password
                 return;
             }
-            if (inAuthentication || !shown.contains(verb))
+            // Inside the login every line the client sends carries secrets.
+            if (inLogin)
                 return;
+            static const QList<QByteArray> shown = {"EHLO", "HELO", "STARTTLS", "MAIL", "RCPT", "DATA", "QUIT", "RSET", "NOOP"};
             lastCommand = QString::fromUtf8(text);
-            reporter->status(lastCommand);
-            return;
-        }
-        if (inAuthentication) {
-            if (text.startsWith("334"))
-                return;
-            inAuthentication = false;
-            reporter->status(text.startsWith("235") ? QStringLiteral("Login accepted.")
-                                                    : QStringLiteral("Login refused."));
+            if (shown.contains(verb))
+                status(lastCommand);
             return;
         }
         const QString reply = QString::fromUtf8(text);
-        if (refusal.isEmpty() && (reply.startsWith(QLatin1Char('4')) || reply.startsWith(QLatin1Char('5')))) {
+        if (inLogin) {
+            // A challenge: the exchange goes on.
+            if (text.startsWith("334") || (protocol == Pop3 && text.startsWith("+ ")))
+                return;
+            inLogin = false;
+            if (isRefusal(text)) {
+                loginRefusal = reply;
+                status(QStringLiteral("Login refused."));
+            } else if (protocol == Smtp) {
+                status(QStringLiteral("Login accepted."));
+            }
+            return;
+        }
+        if (refusal.isEmpty() && isRefusal(text)) {
             refusedCommand = lastCommand;
             refusal = reply;
         }
-        reporter->status(reply);
+        status(reply);
     }
 };
 
@@ -132,11 +196,11 @@ int traceCallback(CURL*, curl_infotype type, char* data, size_t size, void* user
 {
     if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT)
         return 0;
-    auto* trace = static_cast<SmtpTrace*>(user);
+    auto* dialogue = static_cast<Dialogue*>(user);
     for (QByteArray line : QByteArray(data, qsizetype(size)).split('\n')) {
         line = line.trimmed();
         if (!line.isEmpty())
-            trace->line(type == CURLINFO_HEADER_OUT, line);
+            dialogue->line(type == CURLINFO_HEADER_OUT, line);
     }
     return 0;
 }
@@ -175,50 +239,121 @@ int progressCallback(void* user, curl_off_t, curl_off_t, curl_off_t ultotal, cur
 using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 using CurlList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
-// Settings both protocols share: TLS when offered with checks on, limits.
-void commonOptions(CURL* curl, const Job& job, TransferState* state, char* errorBuffer)
+CurlList makeList(const std::vector<QByteArray>& items)
 {
+    CurlList list(nullptr, curl_slist_free_all);
+    for (const QByteArray& item : items)
+        list.reset(curl_slist_append(list.release(), item.constData()));
+    return list;
+}
+
+// Settings both protocols share: certificates checked, limits, the trace.
+// A password goes out only encrypted, unless the server is on this machine:
+// STARTTLS is then required, and a server that does not offer it is left
+// before the login. Returns the routes, which must outlive the transfer.
+CurlList commonOptions(CURL* curl, const Job& job, const Server& server, const QByteArray& scheme, bool password,
+                       TransferState* state, Dialogue* dialogue, char* errorBuffer)
+{
+    const QByteArray url = server.url(scheme) + (scheme == "smtp" ? ehloName() : QByteArray());
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, server.protocol(scheme).constData());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     // Close (QUIT) inside the transfer, under our limits and trace, rather
     // than later when the handle is cleaned up.
     curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    const bool mustEncrypt = password && !server.onLoopback();
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(mustEncrypt ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!job.caFile.isEmpty())
         curl_easy_setopt(curl, CURLOPT_CAINFO, job.caFile.constData());
+    CurlList routes = makeList(job.connectTo);
+    if (routes)
+        curl_easy_setopt(curl, CURLOPT_CONNECT_TO, routes.get());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, job.connectTimeout);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, job.connectTimeout);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, job.transferTimeout);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progressCallback);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, state);
+    // The trace sees the dialogue; libcurl prints nothing itself when a
+    // debug function is set.
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, traceCallback);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, dialogue);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    return routes;
 }
 
-QString describe(CURLcode code, const char* errorBuffer, const QString& serverKind, const Server& server)
+// The address inside "MAIL FROM:<a@b> SIZE=9" or "RCPT TO:<a@b>".
+QString addressOf(const QString& command)
 {
-    const QString where = QStringLiteral("%1 server %2").arg(serverKind, server.display());
+    const qsizetype open = command.indexOf(QLatin1Char('<'));
+    const qsizetype close = command.indexOf(QLatin1Char('>'), open);
+    return open < 0 || close < 0 ? command : command.mid(open, close - open + 1);
+}
+
+// What went wrong, in the user's words: never libcurl's numbers or names.
+QString explain(CURLcode code, const char* errorBuffer, const QString& kind, const Server& server,
+                const Dialogue& dialogue)
+{
+    const QString where = QStringLiteral("%1 server %2").arg(kind, server.display());
     switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-        return QStringLiteral("The %1 was not found.").arg(where);
-    case CURLE_COULDNT_CONNECT:
-        return QStringLiteral("Could not connect to the %1.").arg(where);
-    case CURLE_OPERATION_TIMEDOUT:
-        return QStringLiteral("The %1 did not answer in time.").arg(where);
     case CURLE_LOGIN_DENIED:
-        return QStringLiteral("The %1 refused the user name or password.").arg(where);
+        return QStringLiteral("The %1 refused the user name or password.").arg(where)
+               + (dialogue.loginRefusal.isEmpty() ? QString()
+                                                  : QStringLiteral(" The server said: %1").arg(dialogue.loginRefusal));
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("The %1 offers no encrypted connection, so the user name and password were not "
+                              "sent. If your mail provider offers SSL, give the server as %2:%3.")
+            .arg(where, QString::fromLatin1(server.host))
+            .arg(server.securePort);
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
-        return QStringLiteral("The certificate of the %1 could not be verified: %2").arg(where, QString::fromUtf8(errorBuffer));
-    case CURLE_USE_SSL_FAILED:
-    case CURLE_SSL_CONNECT_ERROR:
-        return QStringLiteral("A secure connection to the %1 failed: %2").arg(where, QString::fromUtf8(errorBuffer));
+        return QStringLiteral("The certificate of the %1 could not be verified, so nothing was sent: %2")
+            .arg(where, QString::fromUtf8(errorBuffer));
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("The %1 was not found. Check the server's name.").arg(where);
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("Could not connect to the %1. Check the server's name and port.").arg(where);
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("The %1 did not answer in time.").arg(where);
     default:
         break;
     }
-    const QString detail = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
-    return QStringLiteral("Sending through the %1 failed: %2").arg(where, detail);
+    if (!dialogue.refusal.isEmpty()) {
+        const QString command = dialogue.refusedCommand;
+        const QString verb = command.section(QLatin1Char(' '), 0, 0).toUpper();
+        if (command.isEmpty())
+            return QStringLiteral("The %1 refused the connection: %2").arg(where, dialogue.refusal);
+        if (verb == QLatin1String("MAIL"))
+            return QStringLiteral("The %1 refused the sender %2: %3").arg(where, addressOf(command), dialogue.refusal);
+        if (verb == QLatin1String("RCPT"))
+            return QStringLiteral("The %1 refused the recipient %2: %3").arg(where, addressOf(command), dialogue.refusal);
+        if (verb == QLatin1String("DATA"))
+            return QStringLiteral("The %1 refused the message: %2").arg(where, dialogue.refusal);
+        return QStringLiteral("The %1 refused the command %2: %3").arg(where, command, dialogue.refusal);
+    }
+    switch (code) {
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("A secure connection to the %1 could not be set up.").arg(where)
+               + (server.secureFromStart()
+                      ? QStringLiteral(" Check that the server speaks SSL from the first byte on port %1.").arg(server.port)
+                      : QString());
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_UPLOAD_FAILED:
+        return QStringLiteral("The %1 closed the connection unexpectedly.").arg(where);
+    case CURLE_WEIRD_SERVER_REPLY:
+        return QStringLiteral("The %1 gave an answer that is not %2. Check the server's port.").arg(where, kind);
+    case CURLE_FILESIZE_EXCEEDED:
+        return QStringLiteral("The message with its attachments is larger than the %1 accepts.").arg(where);
+    default:
+        break;
+    }
+    return QStringLiteral("Sending through the %1 failed: %2.").arg(where, QString::fromUtf8(curl_easy_strerror(code)));
 }
 
 bool popLogin(const Job& job, Reporter& reporter, const std::atomic_bool& abandon)
@@ -228,10 +363,10 @@ bool popLogin(const Job& job, Reporter& reporter, const std::atomic_bool& abando
     CurlHandle curl(curl_easy_init(), curl_easy_cleanup);
     char errorBuffer[CURL_ERROR_SIZE] = {};
     TransferState state{&abandon, nullptr};
-    commonOptions(curl.get(), job, &state, errorBuffer);
-    const QByteArray url = "pop3://" + job.pop3.host + ':' + QByteArray::number(job.pop3.port) + '/';
-    curl_easy_setopt(curl.get(), CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "pop3");
+    Dialogue dialogue;
+    dialogue.protocol = Dialogue::Pop3;
+    dialogue.reporter = &reporter;
+    const CurlList routes = commonOptions(curl.get(), job, job.pop3, "pop3", true, &state, &dialogue, errorBuffer);
     curl_easy_setopt(curl.get(), CURLOPT_USERNAME, job.userName.constData());
     curl_easy_setopt(curl.get(), CURLOPT_PASSWORD, job.password.constData());
     curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, "NOOP");
@@ -240,7 +375,7 @@ bool popLogin(const Job& job, Reporter& reporter, const std::atomic_bool& abando
     if (abandon.load())
         return false;
     if (code != CURLE_OK) {
-        reporter.finish(false, describe(code, errorBuffer, QStringLiteral("POP3"), job.pop3));
+        reporter.finish(false, explain(code, errorBuffer, QStringLiteral("POP3"), job.pop3, dialogue));
         return false;
     }
     reporter.status(QStringLiteral("POP3 login accepted."));
@@ -253,21 +388,18 @@ void smtpSend(const Job& job, Reporter& reporter, const std::atomic_bool& abando
     CurlHandle curl(curl_easy_init(), curl_easy_cleanup);
     char errorBuffer[CURL_ERROR_SIZE] = {};
     TransferState state{&abandon, &reporter};
-    commonOptions(curl.get(), job, &state, errorBuffer);
-
-    const QByteArray url =
-        "smtp://" + job.smtp.host + ':' + QByteArray::number(job.smtp.port) + '/' + ehloName();
-    curl_easy_setopt(curl.get(), CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "smtp");
+    Dialogue dialogue;
+    dialogue.reporter = &reporter;
+    dialogue.userName = QString::fromUtf8(job.userName);
+    const CurlList routes =
+        commonOptions(curl.get(), job, job.smtp, "smtp", job.smtpAuthentication, &state, &dialogue, errorBuffer);
     // Without authentication no user name reaches libcurl, so it never tries AUTH.
     if (job.smtpAuthentication) {
         curl_easy_setopt(curl.get(), CURLOPT_USERNAME, job.userName.constData());
         curl_easy_setopt(curl.get(), CURLOPT_PASSWORD, job.password.constData());
     }
     curl_easy_setopt(curl.get(), CURLOPT_MAIL_FROM, job.mailFrom.constData());
-    CurlList recipients(nullptr, curl_slist_free_all);
-    for (const QByteArray& recipient : job.recipients)
-        recipients.reset(curl_slist_append(recipients.release(), recipient.constData()));
+    const CurlList recipients = makeList(job.recipients);
     curl_easy_setopt(curl.get(), CURLOPT_MAIL_RCPT, recipients.get());
 
     Upload upload{&job.message, 0};
@@ -275,15 +407,6 @@ void smtpSend(const Job& job, Reporter& reporter, const std::atomic_bool& abando
     curl_easy_setopt(curl.get(), CURLOPT_READFUNCTION, readCallback);
     curl_easy_setopt(curl.get(), CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl.get(), CURLOPT_INFILESIZE_LARGE, curl_off_t(job.message.size()));
-
-    // The trace sees the dialogue; libcurl prints nothing itself when a
-    // debug function is set.
-    SmtpTrace trace;
-    trace.reporter = &reporter;
-    trace.userName = QString::fromUtf8(job.userName);
-    curl_easy_setopt(curl.get(), CURLOPT_DEBUGFUNCTION, traceCallback);
-    curl_easy_setopt(curl.get(), CURLOPT_DEBUGDATA, &trace);
-    curl_easy_setopt(curl.get(), CURLOPT_VERBOSE, 1L);
 
     const CURLcode code = curl_easy_perform(curl.get());
     if (abandon.load())
@@ -294,16 +417,7 @@ void smtpSend(const Job& job, Reporter& reporter, const std::atomic_bool& abando
         reporter.finish(true, QString());
         return;
     }
-    QString explanation;
-    if (code != CURLE_LOGIN_DENIED && trace.refusedCommand.startsWith(QLatin1String("RCPT"), Qt::CaseInsensitive))
-        explanation = QStringLiteral("The SMTP server refused the recipient %1: %2")
-                          .arg(trace.refusedCommand.mid(trace.refusedCommand.indexOf(QLatin1Char(':')) + 1), trace.refusal);
-    else {
-        explanation = describe(code, errorBuffer, QStringLiteral("SMTP"), job.smtp);
-        if (code != CURLE_LOGIN_DENIED && !trace.refusal.isEmpty())
-            explanation += QStringLiteral(" The server said: %1").arg(trace.refusal);
-    }
-    reporter.finish(false, explanation);
+    reporter.finish(false, explain(code, errorBuffer, QStringLiteral("SMTP"), job.smtp, dialogue));
 }
 
 void runJob(const Job& job, Reporter reporter, std::shared_ptr<std::atomic_bool> abandon)
@@ -411,12 +525,12 @@ bool MailSender::startSend()
             if (!path.trimmed().isEmpty())
                 message.attachments.append(path.trimmed());
 
-        if (!parseServer(smtpServer_, 25, &job.smtp))
+        if (!parseServer(smtpServer_, 25, 465, &job.smtp))
             throw Failure(MailMessage::InvalidMessage,
                           QStringLiteral("The SMTP server \"%1\" is not a valid server name (give a host name, "
                                          "or a host name, \":\" and a port).").arg(smtpServer_));
         job.popFirst = popAuthentication_;
-        if (job.popFirst && !parseServer(pop3Server_, 110, &job.pop3))
+        if (job.popFirst && !parseServer(pop3Server_, 110, 995, &job.pop3))
             throw Failure(MailMessage::InvalidMessage,
                           QStringLiteral("The POP3 server \"%1\" is not a valid server name (give a host name, "
                                          "or a host name, \":\" and a port).").arg(pop3Server_));
@@ -441,6 +555,8 @@ bool MailSender::startSend()
     job.userName = userName_.toUtf8();
     job.password = password_.toUtf8();
     job.caFile = QFile::encodeName(caFile_);
+    for (const QString& route : connectTo_)
+        job.connectTo.push_back(route.toUtf8());
     job.connectTimeout = connectTimeout_;
     job.transferTimeout = transferTimeout_;
 

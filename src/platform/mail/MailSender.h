@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -30,13 +31,24 @@
 // SendFailed at once (through the event loop, like every event).
 //
 // Transport:
-//   - SMTP server "host" or "host:port" (port 25 when none is given);
-//   - STARTTLS whenever the server offers it, certificates checked;
+//   - SMTP server "host" or "host:port" (port 25 when none is given); port
+//     465 speaks SSL from the first byte (smtps), any other port starts in
+//     clear and switches with STARTTLS whenever the server offers it;
+//   - POP3 server likewise: port 110 by default, port 995 SSL from the first
+//     byte (pop3s), STLS on any other port when offered;
+//   - certificates are always checked;
+//   - a connection that carries the password (SMTP with SMTP authentication,
+//     POP3 with POP authentication) must be encrypted: a server that offers
+//     no STARTTLS is left before the login, with an explanation that says
+//     so. Only a server named by a loopback address (127.x.x.x, ::1) or
+//     "localhost" is exempt: nothing it receives leaves the machine;
 //   - SMTP authentication only when smtpAuthentication is on;
-//   - POP authentication: a POP3 login on popServer ("host" or "host:port",
-//     port 110) with the same user name and password first; when it fails,
-//     no SMTP connection is made;
-//   - a refused recipient fails the whole send: nothing goes out;
+//   - POP authentication: a POP3 login on popServer with the same user name
+//     and password first; when it fails, no SMTP connection is made;
+//   - a refused sender or recipient fails the whole send: nothing goes out;
+//   - failures are explained in words (could not connect, the server closed
+//     the connection, the server refused the sender, with its own reply),
+//     never by the transfer library's codes;
 //   - QUIREVALE_MAIL_CA (or setCaFile) names an extra CA file, for servers
 //     with their own certificate authority.
 //
@@ -90,6 +102,11 @@ public:
     // An extra CA file (PEM) trusted for STARTTLS; defaults to QUIREVALE_MAIL_CA.
     void setCaFile(const QString& path) { caFile_ = path; }
     QString caFile() const { return caFile_; }
+    // Sends the connection for a server elsewhere, in libcurl's connect-to
+    // form "host:port:otherhost:otherport". The name the user gave stays the
+    // one the certificate is checked against and the loopback exemption is
+    // judged by. Tests reach their local servers under a public name so.
+    void setConnectTo(const QStringList& routes) { connectTo_ = routes; }
     // Connection set-up and whole-transfer limits, in seconds.
     void setTimeouts(int connectSeconds, int transferSeconds);
 
@@ -119,6 +136,7 @@ private:
     QString password_, recipientAddresses_, recipientDisplayNames_, replyToAddress_;
     QString listDelimiter_ = QStringLiteral(";");
     QString subject_, body_, attachments_, caFile_;
+    QStringList connectTo_;
     bool bodyIsHtml_ = true;
     bool smtpAuthentication_ = false;
     bool popAuthentication_ = false;
