@@ -407,6 +407,18 @@ void frmEmail::passAuthenticationOptions()
     poSendMail->setPopAuthentication(optPOPauthentication->isChecked());
 }
 
+// The five values the mail component keeps, stored at once: a send that
+// fails, or never starts, must not lose what the user set up.
+void frmEmail::keepMailSettings()
+{
+    poSendMail->setSmtpServer(txtServer->text());
+    poSendMail->setPop3Server(txtPopServer->text());
+    poSendMail->setSenderAddress(txtFrom->text());
+    poSendMail->setSenderDisplayName(txtFromName->text());
+    poSendMail->setUserName(txtUserName->text());
+    poSendMail->saveSettings();
+}
+
 void frmEmail::cmdConfig_Click()
 {
     passAuthenticationOptions();
@@ -415,6 +427,7 @@ void frmEmail::cmdConfig_Click()
         frmConfig->show();
     } else {
         frmConfig->hide();
+        keepMailSettings();
     }
 }
 
@@ -422,6 +435,7 @@ void frmEmail::cmdCloseConfig_Click()
 {
     passAuthenticationOptions();
     frmConfig->hide();
+    keepMailSettings();
 }
 
 void frmEmail::storeOption(const QString& key, bool ticked)
@@ -468,6 +482,7 @@ void frmEmail::cmdSend_Click()
 {
     if (sending_)
         return;
+    keepMailSettings();
     if (txtServer->text().isEmpty() || txtFrom->text().isEmpty()) {
         MsgBox(QStringLiteral("Please fill in all email fields"), vbInformation, QStringLiteral("Missing Information"));
         return;
@@ -509,10 +524,8 @@ void frmEmail::cmdSend_Click()
     busy_ = std::make_unique<BusyPointer>();
     sending_ = true;
 
+    // Server, sender and user name went to the component with the kept values.
     poSendMail->setListDelimiter(QStringLiteral(";"));
-    poSendMail->setSmtpServer(txtServer->text());
-    poSendMail->setSenderAddress(txtFrom->text());
-    poSendMail->setSenderDisplayName(txtFromName->text());
     poSendMail->setRecipientAddresses(addresses);
     poSendMail->setRecipientDisplayNames(names);
     poSendMail->setReplyToAddress(txtFrom->text());
@@ -521,9 +534,7 @@ void frmEmail::cmdSend_Click()
     poSendMail->setAttachments(txtAttach->text().trimmed());
     poSendMail->setBodyIsHtml(true);
     passAuthenticationOptions();
-    poSendMail->setUserName(txtUserName->text());
     poSendMail->setPassword(txtPassword->text());
-    poSendMail->setPop3Server(txtPopServer->text());
     try {
         if (!poSendMail->startSend()) {
             endSend();

@@ -110,6 +110,7 @@ private:
     void fillAddressBook();
     void readStoredOptions();
     void passAuthenticationOptions();
+    void keepMailSettings();
     void storeOption(const QString& key, bool ticked);
     void hideNotePanel();
     bool rewriteHandOverFile(const QString& done, const std::function<QStringList(const QStringList&)>& change);

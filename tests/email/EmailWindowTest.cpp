@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <functional>
+
 namespace {
 
 class EmailWindowTest : public EmailFixture {};
@@ -182,6 +184,54 @@ TEST_F(EmailWindowTest, Browse_AppendsEveryChosenPathAfterThoseListed)
 }
 
 // ---------------------------------------------------------------- stored options
+
+TEST_F(EmailWindowTest, KeptMailValues_StoredOnLeavingTheSettingsPanelOrOnSend)
+{
+    addPerson("Ann", "Lee", "ann@example.org");
+    struct Case {
+        const char* name;
+        std::function<void(frmEmail*)> leave;
+    };
+    const Case cases[] = {
+        {"panel's close button", [](frmEmail* w) { w->cmdCloseConfig_Click(); }},
+        {"Config again", [](frmEmail* w) { w->cmdConfig_Click(); }},
+        {"Send without a sender",
+         [this](frmEmail* w) {
+             w->txtFrom->clear();
+             msgBox.expect("Please fill in all email fields", vbOK, "Missing Information");
+             w->cmdSend_Click();
+         }},
+        {"Send without a recipient",
+         [this](frmEmail* w) {
+             msgBox.expect("Select at least one recipient.", vbOK, "Quirevale");
+             w->cmdSend_Click();
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tag = QString::number(++n);
+        frmEmail* window = openEmail();
+        window->cmdConfig_Click();
+        window->txtServer->setText("smtp" + tag + ".example.org:587");
+        window->txtPopServer->setText("pop" + tag + ".example.org");
+        window->txtFrom->setText("leader" + tag + "@example.org");
+        window->txtFromName->setText("Leader " + tag);
+        window->txtUserName->setText("user" + tag);
+        c.leave(window);
+        EXPECT_FALSE(window->isSending());
+        const QString from = window->txtFrom->text();
+        closeEmail();
+
+        window = openEmail();
+        EXPECT_EQ(window->txtServer->text(), "smtp" + tag + ".example.org:587");
+        EXPECT_EQ(window->txtPopServer->text(), "pop" + tag + ".example.org");
+        EXPECT_EQ(window->txtFrom->text(), from);
+        EXPECT_EQ(window->txtFromName->text(), "Leader " + tag);
+        EXPECT_EQ(window->txtUserName->text(), "user" + tag);
+        closeEmail();
+    }
+}
 
 TEST_F(EmailWindowTest, AuthenticationBoxes_StoreTheirStateOnCompletedClickOrKeyPress)
 {
