@@ -223,6 +223,20 @@ TEST_P(SendTest, Send_ReportsOnceAndDeliversAsExpected)
 
 void noChecks(const SmtpServerFixture&) {}
 
+// The server named publicName():publicPort, a machine elsewhere as far as the
+// sender can tell, reached at a local listener.
+void smtpElsewhere(MailSender& sender, int publicPort, int localPort)
+{
+    sender.setSmtpServer(QStringLiteral("%1:%2").arg(SmtpServerFixture::publicName()).arg(publicPort));
+    sender.setConnectTo({SmtpServerFixture::route(publicPort, localPort)});
+}
+
+void pop3Elsewhere(MailSender& sender, int publicPort, int localPort)
+{
+    sender.setPop3Server(QStringLiteral("%1:%2").arg(SmtpServerFixture::publicName()).arg(publicPort));
+    sender.setConnectTo({SmtpServerFixture::route(publicPort, localPort)});
+}
+
 void nothingConnected(const SmtpServerFixture& servers)
 {
     EXPECT_EQ(servers.smtpConnections(), 0);
@@ -355,8 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
         SendCase{"SmtpLoginAtAServerElsewhereUsesStartTls",
                  [](MailSender& s, const QTemporaryDir&) {
                      s.setSmtpAuthentication(true);
-                     s.setSmtpServer(SmtpServerFixture::publicName() + ":587");
-                     s.setConnectTo({SmtpServerFixture::route(587, MailSenderTest::servers().smtpPort())});
+                     smtpElsewhere(s, 587, MailSenderTest::servers().smtpPort());
                  },
                  true, "",
                  [](const SmtpServerFixture& servers) {
@@ -367,8 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
         SendCase{"SmtpLoginAtAServerElsewhereWithoutEncryption",
                  [](MailSender& s, const QTemporaryDir&) {
                      s.setSmtpAuthentication(true);
-                     s.setSmtpServer(SmtpServerFixture::publicName() + ":587");
-                     s.setConnectTo({SmtpServerFixture::route(587, MailSenderTest::servers().smtpPlainPort())});
+                     smtpElsewhere(s, 587, MailSenderTest::servers().smtpPlainPort());
                  },
                  false,
                  "The SMTP server mail.church.example:587 offers no encrypted connection, so the user name and "
@@ -379,8 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         SendCase{"NoLoginAtAServerElsewhereWithoutEncryption",
                  [](MailSender& s, const QTemporaryDir&) {
-                     s.setSmtpServer(SmtpServerFixture::publicName());
-                     s.setConnectTo({SmtpServerFixture::route(25, MailSenderTest::servers().smtpPlainPort())});
+                     smtpElsewhere(s, 25, MailSenderTest::servers().smtpPlainPort());
                  },
                  true, "",
                  [](const SmtpServerFixture& servers) {
@@ -407,8 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
         SendCase{"PopLoginAtAServerElsewhereWithoutEncryption",
                  [](MailSender& s, const QTemporaryDir&) {
                      s.setPopAuthentication(true);
-                     s.setPop3Server(SmtpServerFixture::publicName());
-                     s.setConnectTo({SmtpServerFixture::route(110, MailSenderTest::servers().pop3PlainPort())});
+                     pop3Elsewhere(s, 110, MailSenderTest::servers().pop3PlainPort());
                  },
                  false, "The POP3 server mail.church.example:110 offers no encrypted connection",
                  [](const SmtpServerFixture& servers) {
@@ -418,8 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
         SendCase{"Port465SpeaksSslFromTheFirstByte",
                  [](MailSender& s, const QTemporaryDir&) {
                      s.setSmtpAuthentication(true);
-                     s.setSmtpServer(SmtpServerFixture::publicName() + ":465");
-                     s.setConnectTo({SmtpServerFixture::route(465, MailSenderTest::servers().smtpsPort())});
+                     smtpElsewhere(s, 465, MailSenderTest::servers().smtpsPort());
                  },
                  true, "",
                  [](const SmtpServerFixture& servers) {
@@ -430,15 +439,13 @@ INSTANTIATE_TEST_SUITE_P(
         SendCase{"Port465WithUntrustedCertificate",
                  [](MailSender& s, const QTemporaryDir&) {
                      s.setCaFile(QString());
-                     s.setSmtpServer(SmtpServerFixture::publicName() + ":465");
-                     s.setConnectTo({SmtpServerFixture::route(465, MailSenderTest::servers().smtpsPort())});
+                     smtpElsewhere(s, 465, MailSenderTest::servers().smtpsPort());
                  },
                  false, "The certificate of the SMTP server mail.church.example:465 could not be verified", noChecks},
         SendCase{"Port995SpeaksSslFromTheFirstByte",
                  [](MailSender& s, const QTemporaryDir&) {
                      s.setPopAuthentication(true);
-                     s.setPop3Server(SmtpServerFixture::publicName() + ":995");
-                     s.setConnectTo({SmtpServerFixture::route(995, MailSenderTest::servers().pop3sPort())});
+                     pop3Elsewhere(s, 995, MailSenderTest::servers().pop3sPort());
                  },
                  true, "",
                  [](const SmtpServerFixture& servers) {
@@ -449,8 +456,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](MailSender& s, const QTemporaryDir&) {
                      s.setCaFile(QString());
                      s.setPopAuthentication(true);
-                     s.setPop3Server(SmtpServerFixture::publicName() + ":995");
-                     s.setConnectTo({SmtpServerFixture::route(995, MailSenderTest::servers().pop3sPort())});
+                     pop3Elsewhere(s, 995, MailSenderTest::servers().pop3sPort());
                  },
                  false, "The certificate of the POP3 server mail.church.example:995 could not be verified",
                  [](const SmtpServerFixture& servers) {
