@@ -37,6 +37,13 @@ CREATE TABLE played_on (
 -- played_date rides along so that last-played dates are read from the index alone.
 CREATE INDEX played_on_songID ON played_on(songID, played_date);
 CREATE INDEX played_on_played_date ON played_on(played_date);
+-- The stored "mm/dd/yy" text does not sort as time does. This reads it as a
+-- sortable day, yyyymmdd (90-99 as 19xx, 00-89 as 20xx), so that a range of
+-- days reads only its own plays; songID and the text ride along for the play
+-- history. The range queries repeat the expression word for word.
+CREATE INDEX played_on_service_day ON played_on(
+  (CASE WHEN played_date GLOB '[0-9][0-9]/[0-9][0-9]/[0-9][0-9]' THEN CASE WHEN substr(played_date, 7, 2) >= '90' THEN '19' ELSE '20' END || substr(played_date, 7, 2) || substr(played_date, 1, 2) || substr(played_date, 4, 2) END),
+  songID, played_date);
 
 CREATE TABLE prefs (
   var_name  TEXT NOT NULL PRIMARY KEY,

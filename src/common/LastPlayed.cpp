@@ -10,32 +10,6 @@ namespace LastPlayed {
 
 namespace {
 
-// A play date as yyyymmdd, comparable as a number; 0 when it is not a date.
-// The stored form "mm/dd/yy" is read here directly, being by far the most
-// common; any other text goes through the service-date reader.
-int dayNumber(QUtf8StringView text)
-{
-    const char* c = text.data();
-    const auto digit = [c](int i) { return c[i] >= '0' && c[i] <= '9' ? c[i] - '0' : -1; };
-    int y = 0, m = 0, d = 0;
-    if (text.size() == 8 && c[2] == '/' && c[5] == '/' && digit(0) >= 0 && digit(1) >= 0 && digit(3) >= 0 &&
-        digit(4) >= 0 && digit(6) >= 0 && digit(7) >= 0) {
-        m = digit(0) * 10 + digit(1);
-        d = digit(3) * 10 + digit(4);
-        y = ServiceDate::widenYear(digit(6) * 10 + digit(7));
-        if (!QDate::isValid(y, m, d))
-            return 0;
-    } else {
-        const QDate date = ServiceDate::parse(QString::fromUtf8(c, text.size()));
-        if (!date.isValid())
-            return 0;
-        y = date.year();
-        m = date.month();
-        d = date.day();
-    }
-    return y * 10000 + m * 100 + d;
-}
-
 // Runs a query of (songID, played_date) rows. A song's plays mostly come one
 // after another, so its latest is kept aside until the song changes.
 QHash<qint64, QDate> latestBySong(const db::Connection& connection, const QString& sql, const QVariantList& params)
@@ -58,7 +32,7 @@ QHash<qint64, QDate> latestBySong(const db::Connection& connection, const QStrin
             songId = id;
             day = 0;
         }
-        day = std::max(day, dayNumber(play.utf8(1)));
+        day = std::max(day, ServiceDate::dayNumber(play.utf8(1)));
     });
     keep();
     return latest;

@@ -47,4 +47,29 @@ int compare(QStringView a, QStringView b)
     return da < db ? -1 : (db < da ? 1 : 0);
 }
 
+int dayNumber(QUtf8StringView text)
+{
+    // The stored form "mm/dd/yy" is read here directly, being by far the most
+    // common; any other text goes through the one reader.
+    const char* c = text.data();
+    const auto digit = [c](int i) { return c[i] >= '0' && c[i] <= '9' ? c[i] - '0' : -1; };
+    int y = 0, m = 0, d = 0;
+    if (text.size() == 8 && c[2] == '/' && c[5] == '/' && digit(0) >= 0 && digit(1) >= 0 && digit(3) >= 0 &&
+        digit(4) >= 0 && digit(6) >= 0 && digit(7) >= 0) {
+        m = digit(0) * 10 + digit(1);
+        d = digit(3) * 10 + digit(4);
+        y = widenYear(digit(6) * 10 + digit(7));
+        if (!QDate::isValid(y, m, d))
+            return 0;
+    } else {
+        const QDate date = parse(QString::fromUtf8(c, text.size()));
+        if (!date.isValid())
+            return 0;
+        y = date.year();
+        m = date.month();
+        d = date.day();
+    }
+    return y * 10000 + m * 100 + d;
+}
+
 }  // namespace ServiceDate

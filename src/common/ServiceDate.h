@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringView>
+#include <QUtf8StringView>
 
 // Service-date text: "mm/dd/yy", month first whatever the locale. Every date
 // that joins tables is stored this way; dates are compared as dates, never as
@@ -31,5 +32,10 @@ bool isValid(QStringView text);
 int compare(QStringView a, QStringView b);
 
 int widenYear(int twoDigitYear);
+
+// A stored date text as the number yyyymmdd, which compares as the dates do;
+// 0 when it is not a date. Reads the stored bytes straight, for loads that
+// go through many thousands of rows.
+int dayNumber(QUtf8StringView text);
 
 }  // namespace ServiceDate

@@ -1,3 +1,4 @@
+#include "common/PlayDateRange.h"
 #include "common/Records.h"
 #include "platform/db/Connection.h"
 
@@ -48,12 +49,36 @@ TEST_F(DeliveredDatabase, HoldsHymnsAndNoData)
 
 TEST_F(DeliveredDatabase, HoldsTheIndexes)
 {
-    for (const char* index : {"played_on_songID", "played_on_played_date", "songs_title"})
+    for (const char* index : {"played_on_songID", "played_on_played_date", "played_on_service_day", "songs_title"})
         EXPECT_EQ(value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?",
                         {QString::fromLatin1(index)})
                       .toInt(),
                   1)
             << index;
+}
+
+// SQLite uses an index on an expression only for that expression as written.
+TEST_F(DeliveredDatabase, ServiceDayIndexIsOnTheExpressionTheRangeQueriesUse)
+{
+    const QString sql = value("SELECT sql FROM sqlite_master WHERE name = 'played_on_service_day'");
+    EXPECT_TRUE(sql.contains(PlayDateRange::dayExpression())) << sql.toStdString();
+
+    c.execute("INSERT INTO played_on (played_date, songID) VALUES ('12/31/99', 1), ('01/01/00', 1), "
+              "('03/07/26', 1), ('3/7/26', 1), ('', 1)");
+    QStringList days;
+    for (db::Recordset rs = c.query("SELECT " + PlayDateRange::dayExpression() + " FROM played_on ORDER BY ID");
+         !rs.atEnd(); rs.next())
+        days << (rs.value(0).isNull() ? QStringLiteral("null") : rs.text(0));
+    EXPECT_EQ(days, (QStringList{"19991231", "20000101", "20260307", "null", "null"}));
+    EXPECT_EQ(value("SELECT played_date FROM played_on WHERE ID = 1"), "12/31/99") << "the stored text stays";
+}
+
+TEST_F(DeliveredDatabase, AUserDatabaseWithoutTheServiceDayIndexStillOpens)
+{
+    c.execute("DROP INDEX played_on_service_day");
+    c.close();
+    QString error;
+    EXPECT_TRUE(c.open(dir.filePath("db1.mdb"), databaseSchema(), &error)) << error.toStdString();
 }
 
 // Semitone of each single note name the transpose rows may use.

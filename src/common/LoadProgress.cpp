@@ -1,6 +1,6 @@
-#include "library/SongListProgress.h"
+#include "common/LoadProgress.h"
 
-int SongListProgress::percent(int i, int n)
+int LoadProgress::percent(int i, int n)
 {
     if (n <= 0)
         return 0;
@@ -12,16 +12,16 @@ int SongListProgress::percent(int i, int n)
     return int(whole);
 }
 
-bool SongListProgress::step(int i)
+bool LoadProgress::step(int i)
 {
-    const int p = percent(i, total_);
+    const int p = percent(i, divisor_);
     if (p == shown_)
         return false;
     shown_ = p;
     return true;
 }
 
-QString SongListProgress::text() const
+QString LoadProgress::text() const
 {
-    return QStringLiteral("Loading....") + QString::number(shown_) + QStringLiteral("% Complete");
+    return lead_ + QString::number(shown_) + QStringLiteral("% Complete");
 }
