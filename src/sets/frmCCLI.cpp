@@ -5,6 +5,7 @@
 #include "email/EmailHandOver.h"
 #include "platform/grid/PlainPrint.h"
 #include "platform/grid/fpSpread.h"
+#include "platform/ui/Handler.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/Module1.h"
@@ -108,11 +109,11 @@ frmCCLI::frmCCLI()
     fpCCLI->setColWidth(colCcli, 8);
     setReportHeaders();
 
-    connect(cmdShowReport, &QPushButton::clicked, this, &frmCCLI::cmdShowReport_Click);
-    connect(cmdPrintReport, &QPushButton::clicked, this, &frmCCLI::cmdPrintReport_Click);
-    connect(FlatBttn1, &QPushButton::clicked, this, &frmCCLI::FlatBttn1_Click);
-    connect(cmdSelectSong, &QPushButton::clicked, this, &frmCCLI::cmdSelectSong_Click);
-    connect(fpSelectSong, &fpSpread::Click, this, &frmCCLI::fpSelectSong_Click);
+    connectHandler(cmdShowReport, &QPushButton::clicked, this, &frmCCLI::cmdShowReport_Click);
+    connectHandler(cmdPrintReport, &QPushButton::clicked, this, &frmCCLI::cmdPrintReport_Click);
+    connectHandler(FlatBttn1, &QPushButton::clicked, this, &frmCCLI::FlatBttn1_Click);
+    connectHandler(cmdSelectSong, &QPushButton::clicked, this, &frmCCLI::cmdSelectSong_Click);
+    connectHandler(fpSelectSong, &fpSpread::Click, this, &frmCCLI::fpSelectSong_Click);
 }
 
 void frmCCLI::Form_Load()

@@ -5,6 +5,7 @@
 #include "common/ServiceDate.h"
 #include "platform/core/Clock.h"
 #include "platform/grid/fpSpread.h"
+#include "platform/ui/Handler.h"
 #include "platform/ui/StatusLine.h"
 #include "platform/ui/Twips.h"
 #include "sets/MonthChart.h"
@@ -87,8 +88,8 @@ frmHistory::frmHistory()
     // The count sorts as a number: 10 after 9.
     fpH->setCellTypeNumber(colCount, -1, colCount, -1);
 
-    connect(cmdLoadYear, &QPushButton::clicked, this, &frmHistory::cmdLoadYear_Click);
-    connect(fpH, &fpSpread::Click, this, &frmHistory::fpH_Click);
+    connectHandler(cmdLoadYear, &QPushButton::clicked, this, &frmHistory::cmdLoadYear_Click);
+    connectHandler(fpH, &fpSpread::Click, this, &frmHistory::fpH_Click);
 }
 
 void frmHistory::Form_Load()
