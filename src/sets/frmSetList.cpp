@@ -222,9 +222,7 @@ void frmSetList::Form_Load()
     clearGridFocus();
 
     fpSet->setColWidth(2, 32.88);
-    const QString design = defaultDesign();
-    if (!design.isEmpty())
-        loadSheet(design);
+    loadDefaultDesign();
     fpSet->setActiveCell(0, 0);
     fpSet->setColWidth(2, 32.88);
 }
@@ -469,8 +467,7 @@ void frmSetList::mnuAddRow_Click()
         MsgBox(QStringLiteral("A row cannot be added above the date row."));
         return;
     }
-    // The sheet grows, so no row falls off its end.
-    fpSet->setMaxRows(fpSet->maxRows() + 1);
+    // The sheet grows only when its last row holds text; an empty last row goes.
     fpSet->insertRows(row, 1);
 }
 
@@ -559,15 +556,17 @@ void frmSetList::Command9_Click()
     fpSet->setMaxRows(0);
     fpSet->setMaxRows(50);
     afterSetLoad();
-    const QString design = defaultDesign();
-    if (!design.isEmpty())
-        loadSheet(design);
+    loadDefaultDesign();
     fpSet->setBackColor(1, 1, 1, fpSet->maxRows(), SetSheet::white);
 }
 
-QString frmSetList::defaultDesign() const
+void frmSetList::loadDefaultDesign()
 {
-    return Prefs::find(dbConnection, QStringLiteral("DefaultSetList")).value_or(QString());
+    // A default design that no longer loads is passed over: the sheet stays as
+    // it is, and the user is not told at every opening.
+    const QString design = Prefs::find(dbConnection, QStringLiteral("DefaultSetList")).value_or(QString());
+    if (!design.isEmpty())
+        grid::SnapshotFile::load(fpSet->grid(), design);
 }
 
 bool frmSetList::loadSheet(const QString& path)

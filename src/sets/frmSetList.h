@@ -96,7 +96,8 @@ private:
 
     void designSheet();
     void afterSetLoad();
-    QString defaultDesign() const;
+    // The design of the prefs row DefaultSetList, when there is one and it loads.
+    void loadDefaultDesign();
     // Replaces the sheet by the file; a file that does not load leaves the
     // sheet as it was and says so.
     bool loadSheet(const QString& path);

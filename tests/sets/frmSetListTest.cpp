@@ -435,6 +435,13 @@ TEST_F(SetListTest, AddAndDeleteRowKeepTheDateRowFirst)
     w->mnuDeleteRow_Click();
     EXPECT_EQ(w->fpSet->text(2, 5), "Song 5");
     EXPECT_EQ(w->fpSet->text(2, 25), "Song 25");
+
+    // With the last row empty the sheet keeps its size and that row goes.
+    EXPECT_TRUE(w->fpSet->text(1, 26).isEmpty() && w->fpSet->text(2, 26).isEmpty());
+    w->fpSet_RightClick(1, 2, 5, 0, 0);
+    w->mnuAddRow_Click();
+    EXPECT_EQ(w->fpSet->maxRows(), 26);
+    EXPECT_EQ(w->fpSet->text(2, 26), "Song 25");
 }
 
 // ---- Set designs, loading and clearing
@@ -569,13 +576,30 @@ TEST_F(SetFilesTest, SetFileOfAnotherShapeCannotBreakTheSheet)
     EXPECT_EQ(count("SELECT COUNT(*) FROM played_on"), 0);
 }
 
-TEST_F(SetFilesTest, MissingDefaultDesignIsReportedAtOpening)
+TEST_F(SetFilesTest, DefaultDesignThatNoLongerLoadsIsPassedOverWithoutAWord)
 {
-    exec("UPDATE prefs SET var_value = ? WHERE var_name = 'DefaultSetList'", {designs("gone.sdl")});
-    msgBox.expect("could not be loaded");
-    frmSetList* w = open();
-    EXPECT_EQ(w->fpSet->text(1, 1), "Set List For:");
-    EXPECT_EQ(w->fpSet->maxRows(), 25);
+    QFile bad(designs("bad.sdl"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a design");
+    bad.close();
+    for (const QString& design : {designs("gone.sdl"), designs("bad.sdl")}) {
+        exec("UPDATE prefs SET var_value = ? WHERE var_name = 'DefaultSetList'", {design});
+        frmSetList* w = open();  // no box is scripted: any box fails the test
+        EXPECT_EQ(w->fpSet->text(1, 1), "Set List For:");
+        EXPECT_EQ(w->fpSet->maxRows(), 25);
+
+        w->fpSet->setText(2, 4, "Title");
+        w->Command9_Click();
+        EXPECT_EQ(w->fpSet->maxRows(), 50);
+        EXPECT_TRUE(w->fpSet->text(2, 4).isEmpty());
+
+        // The same file chosen with "Load Design" is still reported.
+        dialog.choose(design);
+        msgBox.expect("could not be loaded");
+        w->mnuLoadDesign_Click();
+        w->closeChild();
+        settle();
+    }
 }
 
 TEST_F(SetFilesTest, FailedSaveIsReported)
@@ -684,7 +708,9 @@ TEST_F(SaveSetTest, RefusesWithoutDateOrKnownSong)
 
     w->fpSet->setText(2, 1, "12/25/05");
     w->fpSet->setText(2, 2, "amazing grace");
-    w->fpSet->setText(2, 26, "Amazing Grace");  // beyond row 25: not recorded
+    w->fpSet->setMaxRows(26);
+    w->fpSet->setText(2, 26, "Amazing Grace");  // beyond row 25: saved but not recorded
+    ASSERT_EQ(w->fpSet->text(2, 26), "Amazing Grace");
     msgBox.expect("Please select at least one song before saving the set list.");
     w->cmdSaveSetList_Click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM played_on"), 0);
