@@ -168,9 +168,10 @@ frmSetList::frmSetList()
     auto* top = new QHBoxLayout(this);
     top->addLayout(left, 1);
     top->addLayout(right, 1);
-    // The frame takes the layout's size: room for every column of both grids.
-    fpSongList1->setMinimumSize(Twips::toPixels(6300), Twips::toPixels(6600));
-    fpSet->setMinimumSize(Twips::toPixels(6300), Twips::toPixels(6600));
+    // The frame takes the layout's size: room for every column of both grids,
+    // the set sheet's at the wider widths that a loaded set gets.
+    fpSongList1->setMinimumSize(fpSongList1->widthToShow({21.75, 10, 3.5, 8.83, 2.75}, 99999), Twips::toPixels(6600));
+    fpSet->setMinimumSize(fpSet->widthToShow({22.63, 32.88}), Twips::toPixels(6600));
 
     connectHandler(cmbCat1, &QComboBox::activated, this, &frmSetList::cmbCat1_Click);
     connectHandler(cmbCat2, &QComboBox::activated, this, &frmSetList::cmbCat2_Click);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QMimeData>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -462,7 +463,7 @@ TEST(fpSpreadEvents, ViewFollowsHiddenColumnsWidthsAndSpans)
     grid.setColWidth(2, 19.5);
     grid.addCellSpan(2, 1, 3, 1);
     EXPECT_TRUE(grid.isColumnHidden(0));
-    EXPECT_EQ(grid.columnWidth(1), pointsToPixels(charsToPoints(19.5)));
+    EXPECT_EQ(grid.columnWidth(1), charsToPixels(19.5));
     EXPECT_EQ(grid.columnSpan(0, 1), 3);
     grid.setMaxRows(0);
     grid.setMaxRows(3);
@@ -629,7 +630,7 @@ TEST(fpSpreadEvents, AColumnTheUserWidensKeepsItsWidth)
     grid.setMaxCols(3);
     grid.setColWidth(2, 10);
     EXPECT_EQ(grid.colWidth(2), 10);  // the program's own width is not rounded through pixels
-    grid.horizontalHeader()->resizeSection(1, pointsToPixels(charsToPoints(20)));  // what a drag does
+    grid.horizontalHeader()->resizeSection(1, charsToPixels(20));  // what a drag does
     EXPECT_NEAR(grid.colWidth(2), 20, 0.2);
     EXPECT_EQ(grid.colWidth(3), kDefaultColWidth);
 }
@@ -640,6 +641,62 @@ namespace {
 
 // Counts and coordinates from files and handlers can be anything; the grid
 // clamps or ignores them and stays usable.
+// --- Width units against the designed places
+
+TEST(fpSpreadWidths, TextOfTheDefaultFontFitsItsCountOfWidthCharacters)
+{
+    const QFont font = GridModel().cellFont(defaultLook());
+    const QFontMetrics metrics(font);
+    for (const QString text : {"Set List For:", "Prayer and Offering", "Call To Worship", "Scripture Reading", "03/08/26"}) {
+        const int inner = charsToPixels(text.size()) - 2 * kScreenCellPadding;
+        EXPECT_LE(metrics.horizontalAdvance(text), inner) << qPrintable(text) << " in " << qPrintable(font.family());
+    }
+}
+
+struct DesignedGrid {
+    const char* name;
+    std::vector<double> widths;  // characters
+    int rows;
+    double rowHeight;            // points; 0 = the default
+    int placeWidth, placeHeight; // twips
+    bool rowHeaders = true;
+};
+
+class DesignedGridFits : public ::testing::TestWithParam<DesignedGrid> {};
+
+// Every column whole, with the row numbers and a vertical scroll bar, inside
+// the place the window gives the grid.
+TEST_P(DesignedGridFits, ShowsEveryColumnWholeInItsPlace)
+{
+    const DesignedGrid& d = GetParam();
+    fpSpread grid;
+    grid.setMaxCols(int(d.widths.size()));
+    grid.setMaxRows(d.rows);
+    for (int c = 1; c <= int(d.widths.size()); ++c)
+        grid.setColWidth(c, d.widths[size_t(c - 1)]);
+    if (d.rowHeight > 0)
+        grid.setRowHeight(-1, d.rowHeight);
+    grid.setDisplayRowHeaders(d.rowHeaders);
+    grid.resize(d.placeWidth / 15, d.placeHeight / 15);
+    grid.show();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0) << d.name;
+    EXPECT_TRUE(grid.verticalScrollBar()->isVisible()) << d.name << ": the case needs its scroll bar";
+    int columns = 0;
+    for (int c = 0; c < int(d.widths.size()); ++c)
+        columns += grid.columnWidth(c);
+    EXPECT_LE(columns, grid.viewport()->width()) << d.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, DesignedGridFits,
+    ::testing::Values(
+        DesignedGrid{"e-mail address book", {20}, 40, 0, 2670, 1725, false},
+        DesignedGrid{"past set", {20.62, 35.75}, 25, 0, 7065, 5745},
+        DesignedGrid{"chart page in the transposition window", std::vector<double>(37, 2.5), 42, 14.88, 11955, 5805},
+        DesignedGrid{"chart page in the chart editor", std::vector<double>(37, 2.5), 42, 14.88, 12045 - 60, 10000}),
+    [](const ::testing::TestParamInfo<DesignedGrid>& info) { return std::to_string(info.index); });
+
 TEST(GridModel, OddArgumentsChangeNothingOrClamp)
 {
     const int odd[] = {-7, -1, 0, 1, 41, 42, 43, 1 << 30};

@@ -160,7 +160,7 @@ TEST_F(SnapshotFileTest, WidgetLoadShowsTheLoadedSheet)
     EXPECT_EQ(target.model()->rowCount(), 25);
     EXPECT_EQ(target.model()->columnCount(), 2);
     EXPECT_EQ(target.model()->data(target.model()->index(0, 0)).toString(), QStringLiteral("Set List For:"));
-    EXPECT_EQ(target.columnWidth(1), pointsToPixels(charsToPoints(32.88)));
+    EXPECT_EQ(target.columnWidth(1), charsToPixels(32.88));
 }
 
 TEST_F(SnapshotFileTest, SaveToAMissingFolderFailsAndLeavesNoFile)

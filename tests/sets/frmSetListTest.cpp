@@ -3,6 +3,7 @@
 #include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/Twips.h"
 #include "sets/SetSheet.h"
 #include "sets/frmSetList.h"
 #include "shell/Module1.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -331,6 +333,23 @@ TEST_F(SetListTest, SheetOpensWithItsDesignedLayout)
     EXPECT_EQ(w->fpSet->activeRow(), 0);
     EXPECT_EQ(pickedSongRow, 0);
     EXPECT_EQ(targetSetRow, 0);
+}
+
+TEST_F(SetListTest, SheetShowsBothColumnsWholeAndTheWindowFitsTheMainWindow)
+{
+    mdi().show();
+    frmSetList* w = open();
+    w->fpSet->setText(1, 2, "Prayer and Offering");
+    for (const double firstWidth : {19.25, 22.63}) {  // as designed, and after Load Set or Clear Set
+        w->fpSet->setColWidth(1, firstWidth);
+        settle();
+        EXPECT_EQ(w->fpSet->horizontalScrollBar()->maximum(), 0) << firstWidth;
+        EXPECT_LE(w->fpSet->columnWidth(0) + w->fpSet->columnWidth(1), w->fpSet->viewport()->width()) << firstWidth;
+    }
+    const QFontMetrics label(w->fpSet->grid().cellFont(w->fpSet->grid().shown().look(1, 2)));
+    EXPECT_LE(label.horizontalAdvance("Prayer and Offering"), w->fpSet->columnWidth(0));
+    EXPECT_EQ(w->fpSongList1->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(w->outerSize().width(), Twips::toPixels(14130)) << "the main window's designed client width";
 }
 
 TEST_F(SetListTest, ClickToPlaceFlagsChartsAndPlacesOnce)

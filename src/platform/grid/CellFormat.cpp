@@ -102,7 +102,7 @@ CellFormat defaultLook()
 {
     CellFormat f;
     f.fontName = QStringLiteral("Arial");
-    f.fontSize = 10;
+    f.fontSize = kDefaultFontPoints;
     f.mask = CellFormat::AllFields;
     return f;
 }

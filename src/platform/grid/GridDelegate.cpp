@@ -15,7 +15,7 @@ namespace grid {
 
 namespace {
 
-constexpr int kPadding = 2;
+constexpr int kPadding = kScreenCellPadding;
 constexpr int kOverflowReach = 64;  // columns looked at for text running on into a cell
 
 QStringList comboList(const QString& items)

@@ -547,7 +547,7 @@ int GridModel::columnCount(const QModelIndex& parent) const
 QFont GridModel::cellFont(const CellFormat& look) const
 {
     QFont font(look.fontName);
-    font.setPointSizeF(look.fontSize > 0 ? look.fontSize : 10);
+    font.setPointSizeF(look.fontSize > 0 ? look.fontSize : kDefaultFontPoints);
     font.setBold(look.bold);
     return font;
 }

@@ -87,6 +87,7 @@ public:
 
     // Column widths (characters) and row heights (points); index -1 = default.
     double colWidth(int col) const;
+    bool hasOwnColWidth(int col) const { return col >= 0 && col <= maxCols() && cols_[col].width >= 0; }
     void setColWidth(int col, double chars);
     double rowHeight(int row) const;
     void setRowHeight(int row, double points);

@@ -63,10 +63,17 @@ struct CellRange {
 constexpr double kDefaultColWidth = 8.0;       // characters
 constexpr double kDefaultRowHeight = 12.75;    // points
 constexpr double kPointsPerChar = 5.25;        // one width character = 7 pixels at 96 dpi
-constexpr double kCellPaddingPoints = 1.5;
+constexpr double kCellPaddingPoints = 1.5;     // printed and exported, each side
+constexpr double kDefaultFontPoints = 8.25;    // its characters are about one width character wide
+constexpr int kScreenCellPadding = 1;          // pixels, each side
 
 inline double charsToPoints(double chars) { return chars * kPointsPerChar + 2 * kCellPaddingPoints; }
 inline int pointsToPixels(double points) { return int(points * 96.0 / 72.0 + 0.5); }
+
+// A column on screen: its characters and a pixel on either side, so that the
+// designed grids fit the places the windows give them.
+inline int charsToPixels(double chars) { return int(chars * kPointsPerChar * 96.0 / 72.0 + 2 * kScreenCellPadding + 0.5); }
+inline double pixelsToChars(int pixels) { return (pixels - 2 * kScreenCellPadding) * 72.0 / 96.0 / kPointsPerChar; }
 
 // Bounds on what a grid may hold; the snapshot loader refuses files beyond them.
 constexpr int kMaxSheets = 256;

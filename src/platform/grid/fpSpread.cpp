@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <cmath>
 #include <QTabBar>
@@ -22,7 +23,7 @@ namespace {
 
 int columnPixels(double chars)
 {
-    return pointsToPixels(charsToPoints(chars));
+    return charsToPixels(chars);
 }
 
 int buttonCode(Qt::MouseButton b)
@@ -68,6 +69,9 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(th
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
+    // Headers in the grid's default font, whose characters the widths count.
+    horizontalHeader()->setFont(grid_->cellFont(defaultLook()));
+    verticalHeader()->setFont(grid_->cellFont(defaultLook()));
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -102,7 +106,7 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(th
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int newSize) {
         if (syncingColumns_ || modelChanging_ || newSize <= 0)
             return;
-        const double chars = (newSize * 72.0 / 96.0 - 2 * kCellPaddingPoints) / kPointsPerChar;
+        const double chars = pixelsToChars(newSize);
         grid_->noteViewColWidth(section + 1, std::max(0.0, std::round(chars * 100) / 100));
     });
     // Rows and columns coming and going move the view's current cell; the
@@ -128,6 +132,9 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(th
     connect(grid_, &GridModel::spansChanged, this, &fpSpread::syncSpans);
     connect(grid_, &GridModel::lookChanged, this, &fpSpread::syncLook);
     connect(grid_, &GridModel::columnsInserted, this, &fpSpread::syncColumns);
+    connect(grid_, &QAbstractItemModel::rowsInserted, this, &fpSpread::syncRowHeaderWidth);
+    connect(grid_, &QAbstractItemModel::rowsRemoved, this, &fpSpread::syncRowHeaderWidth);
+    connect(grid_, &QAbstractItemModel::modelReset, this, &fpSpread::syncRowHeaderWidth);
     connect(grid_, &GridModel::activeCellChanged, this, [this](int col, int row) {
         settingCurrent_ = true;
         if (col < 1 || row < 1)
@@ -216,7 +223,34 @@ void fpSpread::syncColumns()
         if (h->isSectionHidden(c - 1) != s.colHidden(c))
             h->setSectionHidden(c - 1, s.colHidden(c));
     }
-    verticalHeader()->setFixedWidth(s.colHidden(0) ? 0 : columnPixels(s.colWidth(0)));
+    syncRowHeaderWidth();
+}
+
+int fpSpread::rowHeaderPixels(int rows) const
+{
+    const Sheet& s = grid_->shown();
+    if (s.colHidden(0) || verticalHeader()->isHidden())
+        return 0;
+    if (s.hasOwnColWidth(0))
+        return columnPixels(s.colWidth(0));
+    // Room for the row numbers and no more.
+    return columnPixels(QString::number(std::max(rows, 10)).size() + 1);
+}
+
+int fpSpread::widthToShow(std::initializer_list<double> columnChars, int rows) const
+{
+    int px = 2 * frameWidth() + rowHeaderPixels(rows < 0 ? maxRows() : rows)
+             + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (const double chars : columnChars)
+        px += columnPixels(chars);
+    return px;
+}
+
+void fpSpread::syncRowHeaderWidth()
+{
+    const int px = grid_->shown().colHidden(0) ? 0 : rowHeaderPixels(maxRows());
+    if (verticalHeader()->minimumWidth() != px || verticalHeader()->maximumWidth() != px)
+        verticalHeader()->setFixedWidth(px);
 }
 
 void fpSpread::syncRows()

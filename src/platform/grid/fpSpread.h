@@ -4,6 +4,8 @@
 
 #include <QTableView>
 
+#include <initializer_list>
+
 class QTabBar;
 
 // The spreadsheet grid of every list, editor, sheet and chart.
@@ -27,6 +29,11 @@ public:
 
     grid::GridModel& grid() { return *grid_; }                             // the data model (files, printing, tests)
     const grid::GridModel& grid() const { return *grid_; }
+
+    // The width that shows columns of these widths (characters) whole, beside
+    // the row headers (numbered up to `rows`, -1 = the row count) and a
+    // vertical scroll bar.
+    int widthToShow(std::initializer_list<double> columnChars, int rows = -1) const;
 
     // --- Sheets (1-based)
     int sheetCount() const { return grid_->sheetCount(); }                 // number of sheets
@@ -154,6 +161,8 @@ protected:
 
 private:
     void syncColumns();
+    void syncRowHeaderWidth();
+    int rowHeaderPixels(int rows) const;
     void syncRows();
     void syncRow(int row);
     void syncSpans();
