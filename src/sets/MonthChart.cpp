@@ -15,8 +15,7 @@ MonthChart::MonthChart(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MonthChart"));
     // From the window's top, so that bars taller than the picture still show.
-    setGeometry(Twips::toPixels(kPictureLeft), 0, Twips::toPixels(kPictureWidth),
-                Twips::toPixels(kPictureTop + kPictureHeight));
+    setGeometry(Twips::toRect(kPictureLeft, 0, kPictureWidth, kPictureTop + kPictureHeight));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     clearBars(kLoadedTop);
 }

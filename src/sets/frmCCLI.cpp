@@ -21,16 +21,12 @@ enum SongColumn { colSongId = 1, colSongTitle, colSongCcli };
 enum ReportColumn { colTitle = 1, colDate, colCcli };
 constexpr int kDateRow = 1;
 
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& at)
+// The buttons stand in one column, 1680 by 360 twips.
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int top)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
-    b->setGeometry(at);
+    b->setGeometry(Twips::toRect(1080, top, 1680, 360));
     return b;
 }
 
@@ -68,7 +64,7 @@ frmCCLI::frmCCLI()
     setWindowTitle(QStringLiteral("CCLI Reporting"));
     setFixedSize(Twips::toPixels(8940), Twips::toPixels(7380));
 
-    fpDates = spread(this, "fpDates", twips(555, 345, 3000, 270), 4);
+    fpDates = spread(this, "fpDates", Twips::toRect(555, 345, 3000, 270), 4);
     fpDates->setMaxRows(1);
     fpDates->setDisplayColHeaders(false);
     fpDates->setDisplayRowHeaders(false);
@@ -86,12 +82,12 @@ frmCCLI::frmCCLI()
         fpDates->setCellTypeDate(col, kDateRow, col, kDateRow, grid::DateYear::TwoDigit, QDate(1990, 1, 1),
                                  QDate(2100, 12, 31));
 
-    cmdShowReport = button(this, "cmdShowReport", QStringLiteral("Show Report"), twips(1080, 675, 1680, 360));
-    cmdPrintReport = button(this, "cmdPrintReport", QStringLiteral("Print Report"), twips(1080, 1425, 1680, 360));
-    FlatBttn1 = button(this, "FlatBttn1", QStringLiteral("E-Mail Report"), twips(1080, 1740, 1680, 360));
-    cmdSelectSong = button(this, "cmdSelectSong", QStringLiteral("Select Song"), twips(1080, 2565, 1680, 360));
+    cmdShowReport = button(this, "cmdShowReport", QStringLiteral("Show Report"), 675);
+    cmdPrintReport = button(this, "cmdPrintReport", QStringLiteral("Print Report"), 1425);
+    FlatBttn1 = button(this, "FlatBttn1", QStringLiteral("E-Mail Report"), 1740);
+    cmdSelectSong = button(this, "cmdSelectSong", QStringLiteral("Select Song"), 2565);
 
-    fpSelectSong = spread(this, "fpSelectSong", twips(255, 2955, 3225, 4095), 3);
+    fpSelectSong = spread(this, "fpSelectSong", Twips::toRect(255, 2955, 3225, 4095), 3);
     fpSelectSong->setEditable(false);
     fpSelectSong->setColWidth(0, 3);
     fpSelectSong->setColWidth(colSongId, 2);
@@ -101,7 +97,7 @@ frmCCLI::frmCCLI()
     fpSelectSong->setText(colSongCcli, 0, QStringLiteral("CCLI #"));
     fpSelectSong->hide();
 
-    fpCCLI = spread(this, "fpCCLI", twips(3870, 255, 4830, 6885), 3);
+    fpCCLI = spread(this, "fpCCLI", Twips::toRect(3870, 255, 4830, 6885), 3);
     fpCCLI->setEditable(false);
     fpCCLI->setColWidth(0, 3);
     fpCCLI->setColWidth(colTitle, 19.5);

@@ -23,11 +23,6 @@ namespace {
 
 enum Column { colId = 1, colTitle, colCount };
 
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
-}
-
 // Plays per song in the year, each stored date read by the service-date
 // helper; one query for the whole year.
 QHash<qint64, int> playsPerSong(int year)
@@ -59,25 +54,25 @@ frmHistory::frmHistory()
     QFont titleFont = lblSongTit->font();
     titleFont.setBold(true);
     lblSongTit->setFont(titleFont);
-    lblSongTit->setGeometry(twips(MonthChart::kPictureLeft, 60, MonthChart::kPictureWidth, 330));
+    lblSongTit->setGeometry(Twips::toRect(MonthChart::kPictureLeft, 60, MonthChart::kPictureWidth, 330));
 
     Label5 = new QLabel(QStringLiteral("Select Year"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setGeometry(twips(330, 3645, 1200, 285));
+    Label5->setGeometry(Twips::toRect(330, 3645, 1200, 285));
     cmbYear = new QComboBox(this);
     cmbYear->setObjectName(QStringLiteral("cmbYear"));
     cmbYear->setPlaceholderText(QStringLiteral("Select Year To View"));
-    cmbYear->setGeometry(twips(1560, 3585, 2100, 375));
+    cmbYear->setGeometry(Twips::toRect(1560, 3585, 2100, 375));
     cmdLoadYear = new QPushButton(QStringLiteral("Load"), this);
     cmdLoadYear->setObjectName(QStringLiteral("cmdLoadYear"));
-    cmdLoadYear->setGeometry(twips(3780, 3585, 1200, 375));
+    cmdLoadYear->setGeometry(Twips::toRect(3780, 3585, 1200, 375));
 
     Label8 = new QLabel(QStringLiteral("Select Song"), this);
     Label8->setObjectName(QStringLiteral("Label8"));
-    Label8->setGeometry(twips(330, 4110, 3000, 285));
+    Label8->setGeometry(Twips::toRect(330, 4110, 3000, 285));
     fpH = new fpSpread(this);
     fpH->setObjectName(QStringLiteral("fpH"));
-    fpH->setGeometry(twips(330, 4410, 4200, 4200));
+    fpH->setGeometry(Twips::toRect(330, 4410, 4200, 4200));
     fpH->setMaxCols(3);
     fpH->setMaxRows(0);
     fpH->setEditable(false);
