@@ -64,17 +64,16 @@ frmCCLI::frmCCLI()
     setWindowTitle(QStringLiteral("CCLI Reporting"));
     setFixedSize(Twips::toPixels(8940), Twips::toPixels(7380));
 
-    fpDates = spread(this, "fpDates", Twips::toRect(555, 345, 3000, 270), 4);
+    fpDates = spread(this, "fpDates", Twips::toRect(555, 345, 2790, 270), 4);
     fpDates->setMaxRows(1);
     fpDates->setDisplayColHeaders(false);
     fpDates->setDisplayRowHeaders(false);
     fpDates->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fpDates->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A little wider than the old layout, so that a date shows whole.
-    fpDates->setColWidth(colFromLabel, 5);
-    fpDates->setColWidth(colFrom, 8.5);
+    fpDates->setColWidth(colFromLabel, 4.5);
+    fpDates->setColWidth(colFrom, 8);
     fpDates->setColWidth(colToLabel, 3);
-    fpDates->setColWidth(colTo, 8.5);
+    fpDates->setColWidth(colTo, 8);
     fpDates->setText(colFromLabel, kDateRow, QStringLiteral("From:"));
     fpDates->setText(colToLabel, kDateRow, QStringLiteral("To:"));
     // Date cells like the set sheet's.

@@ -79,7 +79,7 @@ frmHistory::frmHistory()
     fpH->setColWidth(0, 3);
     fpH->setColWidth(colId, 2.12);
     fpH->setColWidth(colTitle, 18.12);
-    fpH->setColWidth(colCount, 13.5);  // wide enough for its header
+    fpH->setColWidth(colCount, 13);  // its header whole
     // The count sorts as a number: 10 after 9.
     fpH->setCellTypeNumber(colCount, -1, colCount, -1);
 
