@@ -185,23 +185,42 @@ struct DamageCase {
     const char* name;
     const char* from;  // nullptr = whole content below
     const char* to;
+    const char* from2 = nullptr;  // a second edit
+    const char* to2 = nullptr;
+    int padding = 0;  // characters added to the text "kept", so that a large shape fits the file's budget
 };
+
+// Two sheets: the first 3 columns by 4 rows with "kept" in (1, 1), bold, and
+// a span over (1, 2) and (2, 2); the second 10 by 20 and empty.
+QByteArray smallGrid(int padding)
+{
+    GridModel source;
+    source.setSheetCount(2);
+    source.setMaxCols(3);
+    source.setMaxRows(4);
+    source.setText(1, 1, QStringLiteral("kept") + QString(padding, QLatin1Char('x')));
+    source.setBold(1, 1, 1, 1, true);
+    source.addCellSpan(1, 2, 2, 1);
+    return SnapshotFile::encode(source);
+}
+
+QByteArray applied(const DamageCase& c)
+{
+    const QByteArray good = smallGrid(c.padding);
+    QByteArray out = c.from ? edited(good, c.from, c.to) : QByteArray(c.to);
+    if (c.from2)
+        out = edited(out, c.from2, c.to2);
+    return out;
+}
 
 class DamagedFile : public SnapshotFileTest, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamagedFile, IsRefusedAndTheGridStaysAsItWas)
 {
     const DamageCase c = GetParam();
-    GridModel source;
-    source.setSheetCount(2);
-    source.setMaxCols(3);
-    source.setMaxRows(4);
-    source.setText(1, 1, QStringLiteral("kept"));
-    source.setBold(1, 1, 1, 1, true);
-    source.addCellSpan(1, 2, 2, 1);
-    const QByteArray good = SnapshotFile::encode(source);
-    const QByteArray bad = c.from ? edited(good, c.from, c.to) : QByteArray(c.to);
-    ASSERT_NE(bad, good);
+    const QByteArray bad = applied(c);
+    ASSERT_NE(bad, smallGrid(c.padding));
+    ASSERT_FALSE(bad.startsWith("not found")) << bad.constData();
     writeFile(path("bad.set"), bad);
 
     GridModel grid;
@@ -234,7 +253,71 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"sheets not a list", "\"sheets\":[", "\"sheets\":{\"a\":["},
         DamageCase{"no sheets", "\"sheets\":[", "\"sheets\":[],\"old\":["},
         DamageCase{"shown sheet outside", "\"shown\":1", "\"shown\":5"},
-        DamageCase{"cell entry too short", "[1,1,\"kept\",1]", "[1,1,\"kept\"]"}));
+        DamageCase{"cell entry too short", "[1,1,\"kept\",1]", "[1,1,\"kept\"]"},
+        // Each one past a bound that the next table shows is met exactly.
+        DamageCase{"cell column beyond the width", "[1,1,\"kept", "[4,1,\"kept"},
+        DamageCase{"cell row beyond the count", "[1,1,\"kept", "[1,5,\"kept"},
+        DamageCase{"span one column past the edge", "[1,2,2,1]", "[2,2,3,1]"},
+        DamageCase{"span one row past the edge", "[1,2,2,1]", "[1,2,2,4]"},
+        DamageCase{"rows summed over the sheets beyond the limit", "\"rows\":4,", "\"rows\":500001,",
+                   "\"rows\":20,", "\"rows\":500000,", 3000000},
+        DamageCase{"spans that overlap", "[1,2,2,1]", "[1,2,2,1],[2,1,1,2]"},
+        DamageCase{"a cell twice", "[1,1,\"kept\",1]", "[1,1,\"kept\",1],[1,1,\"again\",0]"},
+        DamageCase{"a million empty rows in a few bytes", "\"rows\":4,", "\"rows\":1000000,"}));
+
+// The bounds of the table above, met exactly: these load.
+class EdgeFile : public SnapshotFileTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(EdgeFile, Loads)
+{
+    const DamageCase c = GetParam();
+    writeFile(path("edge.set"), applied(c));
+    GridModel grid;
+    QString error;
+    EXPECT_TRUE(SnapshotFile::load(grid, path("edge.set"), &error)) << c.name << ": " << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EdgeFile,
+    ::testing::Values(
+        DamageCase{"cell in the last column", "[1,1,\"kept", "[3,1,\"kept"},
+        DamageCase{"cell in the last row", "[1,1,\"kept", "[1,4,\"kept"},
+        DamageCase{"span to the right edge", "[1,2,2,1]", "[2,2,2,1]"},
+        DamageCase{"span to the last row", "[1,2,2,1]", "[1,2,2,3]"},
+        DamageCase{"rows summed over the sheets at the limit", "\"rows\":4,", "\"rows\":500000,",
+                   "\"rows\":20,", "\"rows\":500000,", 3000000},
+        DamageCase{"spans side by side", "[1,2,2,1]", "[1,2,2,1],[3,1,1,2],[1,3,3,1]"}));
+
+// A sheet's width costs nothing where no cell is: an empty formatted cell in
+// the last of 1,024 columns on every row loads, and only those cells come back.
+TEST_F(SnapshotFileTest, WideSheetWithOneCellOnEveryRowLoadsAgain)
+{
+    GridModel source;
+    source.setMaxCols(kMaxCols);
+    source.setMaxRows(30000);
+    source.setBold(kMaxCols, 1, kMaxCols, 30000, true);
+    ASSERT_TRUE(SnapshotFile::save(source, path("wide.set")));
+
+    GridModel loaded;
+    QString error;
+    ASSERT_TRUE(SnapshotFile::load(loaded, path("wide.set"), &error)) << error.toStdString();
+    EXPECT_EQ(loaded.maxCols(), kMaxCols);
+    EXPECT_TRUE(loaded.bold(kMaxCols, 30000));
+    EXPECT_FALSE(loaded.bold(kMaxCols - 1, 30000));
+    EXPECT_EQ(SnapshotFile::encode(loaded), SnapshotFile::encode(source));
+}
+
+TEST_F(SnapshotFileTest, FileDescribingFarMoreThanItHoldsIsRefusedByName)
+{
+    GridModel source;
+    source.setMaxCols(kMaxCols);
+    const QByteArray huge = edited(SnapshotFile::encode(source), "\"rows\":20,", "\"rows\":1000000,");
+    GridModel::State state;
+    QString error;
+    EXPECT_FALSE(SnapshotFile::decode(huge, state, &error));
+    EXPECT_EQ(error, QStringLiteral("The file describes a grid far larger than the file itself, so it is not loaded."));
+    EXPECT_TRUE(state.sheets.empty());
+}
 
 TEST_F(SnapshotFileTest, TruncatedFilesAreRefused)
 {

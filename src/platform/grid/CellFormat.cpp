@@ -80,21 +80,38 @@ bool operator==(const CellFormat& a, const CellFormat& b)
 
 size_t qHash(const CellFormat& f, size_t seed)
 {
+    // Every field that equality compares: formats that differ only in one
+    // field (sizes, edges) must not share a bucket, or interning turns slow.
     QtPrivate::QHashCombine combine;
-    seed = combine(seed, f.mask);
-    if (f.mask & CellFormat::Type) {
+    const auto m = f.mask;
+    seed = combine(seed, m);
+    if (m & CellFormat::Type) {
         seed = combine(seed, int(f.type));
         seed = combine(seed, f.comboItems);
+        seed = combine(seed, f.comboMaxDrop);
+        seed = combine(seed, int(f.dateYear));
+        seed = combine(seed, f.dateMin.toJulianDay());
+        seed = combine(seed, f.dateMax.toJulianDay());
         seed = combine(seed, f.picture);
     }
-    if (f.mask & CellFormat::Bold)
-        seed = combine(seed, f.bold);
-    if (f.mask & CellFormat::FontName)
-        seed = combine(seed, f.fontName);
-    if (f.mask & CellFormat::BackColor)
-        seed = combine(seed, f.backColor);
-    if (f.mask & CellFormat::HAlignField)
+    if (m & CellFormat::HAlignField)
         seed = combine(seed, int(f.hAlign));
+    if (m & CellFormat::VAlignField)
+        seed = combine(seed, int(f.vAlign));
+    if (m & CellFormat::Bold)
+        seed = combine(seed, f.bold);
+    if (m & CellFormat::FontName)
+        seed = combine(seed, f.fontName);
+    if (m & CellFormat::FontSize)
+        seed = combine(seed, f.fontSize);
+    if (m & CellFormat::BackColor)
+        seed = combine(seed, f.backColor);
+    if (m & CellFormat::ForeColor)
+        seed = combine(seed, f.foreColor);
+    if (m & CellFormat::Borders)
+        seed = combine(seed, int(f.borders));
+    if (m & CellFormat::WordWrap)
+        seed = combine(seed, f.wordWrap);
     return seed;
 }
 

@@ -10,6 +10,40 @@
 
 namespace grid {
 
+namespace {
+
+bool colBefore(const Cell& c, int col)
+{
+    return c.col < col;
+}
+
+bool holdsText(const RowData& rd)
+{
+    return std::any_of(rd.cells.begin(), rd.cells.end(),
+                       [](const Cell& c) { return c.col >= 1 && !c.text.isEmpty(); });
+}
+
+}  // namespace
+
+const Cell* RowData::find(int col) const
+{
+    const auto it = std::lower_bound(cells.begin(), cells.end(), col, colBefore);
+    return it != cells.end() && it->col == col ? &*it : nullptr;
+}
+
+Cell& RowData::cell(int col)
+{
+    const auto it = from(col);
+    if (it != cells.end() && it->col == col)
+        return *it;
+    return *cells.insert(it, Cell{col, 0, QString()});
+}
+
+std::vector<Cell>::iterator RowData::from(int col)
+{
+    return std::lower_bound(cells.begin(), cells.end(), col, colBefore);
+}
+
 Sheet::Sheet(int cols, int rows)
 {
     cols_.resize(std::clamp(cols, 0, kMaxCols) + 1);
@@ -23,8 +57,7 @@ void Sheet::setMaxCols(int cols)
         return;
     if (cols < maxCols()) {
         for (RowData& r : rows_)
-            if (int(r.cells.size()) > cols + 1)
-                r.cells.resize(cols + 1);
+            r.cells.erase(r.from(cols + 1), r.cells.end());
         std::erase_if(spans_, [cols](const Span& s) { return s.col + s.cols - 1 > cols; });
         if (activeCol > cols)
             activeCol = 0;
@@ -49,10 +82,7 @@ const Cell* Sheet::cellPtr(int col, int row) const
 {
     if (row < 0 || row > maxRows() || col < 0 || col > maxCols())
         return nullptr;
-    const RowData& r = rows_[row];
-    if (col >= int(r.cells.size()))
-        return nullptr;
-    return &r.cells[col];
+    return rows_[row].find(col);
 }
 
 Cell* Sheet::cellPtr(int col, int row)
@@ -62,10 +92,7 @@ Cell* Sheet::cellPtr(int col, int row)
 
 Cell& Sheet::cellRef(int col, int row)
 {
-    RowData& r = rows_[row];
-    if (col >= int(r.cells.size()))
-        r.cells.resize(col + 1);
-    return r.cells[col];
+    return rows_[row].cell(col);
 }
 
 QString Sheet::text(int col, int row) const
@@ -204,8 +231,8 @@ void Sheet::applyFormat(int col, int row, int col2, int row2, const CellFormat& 
             }
         }
         for (RowData& r : rows_)
-            for (int c = rg.col1; c <= rg.col2 && c < int(r.cells.size()); ++c)
-                r.cells[c].fmt = merged(r.cells[c].fmt, none, fields.mask);
+            for (auto it = r.from(rg.col1); it != r.cells.end() && it->col <= rg.col2; ++it)
+                it->fmt = merged(it->fmt, none, fields.mask);
         return;
     }
     if (allCols) {
@@ -433,10 +460,7 @@ void Sheet::insertRows(int row, int count)
     // Keep the row count, but never push text off the end.
     int keep = oldMax;
     for (int r = maxRows(); r > oldMax; --r) {
-        const RowData& rd = rows_[r];
-        const bool holdsText = std::any_of(rd.cells.begin() + (rd.cells.empty() ? 0 : 1), rd.cells.end(),
-                                           [](const Cell& c) { return !c.text.isEmpty(); });
-        if (holdsText) {
+        if (holdsText(rows_[r])) {
             keep = r;
             break;
         }
@@ -486,8 +510,8 @@ void Sheet::insertCols(int col, int count)
         return;
     cols_.insert(cols_.begin() + col, size_t(count), ColumnData());
     for (RowData& r : rows_)
-        if (int(r.cells.size()) > col)
-            r.cells.insert(r.cells.begin() + col, size_t(count), Cell());
+        for (auto it = r.from(col); it != r.cells.end(); ++it)
+            it->col += count;
     for (Span& s : spans_) {
         if (s.col >= col)
             s.col += count;
@@ -504,9 +528,11 @@ void Sheet::deleteCols(int col, int count)
     const int last = col + count - 1;
     cols_.erase(cols_.begin() + col, cols_.begin() + col + count);
     for (RowData& r : rows_) {
-        const int n = int(r.cells.size());
-        if (n > col)
-            r.cells.erase(r.cells.begin() + col, r.cells.begin() + std::min(n, col + count));
+        const auto gone = r.from(col);
+        const auto kept = r.from(last + 1);
+        for (auto it = kept; it != r.cells.end(); ++it)
+            it->col -= count;
+        r.cells.erase(gone, kept);
     }
     std::vector<Span> kept;
     for (Span s : spans_) {
@@ -534,11 +560,10 @@ void Sheet::clearRange(int col, int row, int col2, int row2, bool textsOnly)
         return;
     for (int r = rg.row1; r <= rg.row2; ++r) {
         RowData& rd = rows_[r];
-        const int last = std::min(rg.col2, int(rd.cells.size()) - 1);
-        for (int c = rg.col1; c <= last; ++c) {
-            rd.cells[c].text.clear();
+        for (auto it = rd.from(rg.col1); it != rd.cells.end() && it->col <= rg.col2; ++it) {
+            it->text.clear();
             if (!textsOnly)
-                rd.cells[c].fmt = 0;
+                it->fmt = 0;
         }
     }
 }
@@ -559,12 +584,9 @@ int Sheet::findInColumn(int col, int rowFrom, int rowTo, const QString& text) co
 
 int Sheet::lastDataRow() const
 {
-    for (int r = maxRows(); r >= 1; --r) {
-        const RowData& rd = rows_[r];
-        for (size_t c = 1; c < rd.cells.size(); ++c)
-            if (!rd.cells[c].text.isEmpty())
-                return r;
-    }
+    for (int r = maxRows(); r >= 1; --r)
+        if (holdsText(rows_[r]))
+            return r;
     return 0;
 }
 
@@ -581,9 +603,9 @@ int Sheet::lastDataCol() const
     int last = 0;
     for (int r = 1; r <= maxRows(); ++r) {
         const RowData& rd = rows_[r];
-        for (int c = int(rd.cells.size()) - 1; c > last; --c)
-            if (!rd.cells[c].text.isEmpty()) {
-                last = c;
+        for (auto it = rd.cells.rbegin(); it != rd.cells.rend() && it->col > last; ++it)
+            if (!it->text.isEmpty()) {
+                last = it->col;
                 break;
             }
     }
@@ -728,17 +750,21 @@ void Sheet::sortRows(int col, int row, int col2, int row2, const std::vector<Sor
         for (int i = 0; i < n; ++i)
             rows_[rg.row1 + i] = std::move(moved[size_t(i)]);
     } else {
+        // Each row's cells of the block move with their columns kept.
         std::vector<std::vector<Cell>> block(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
-            const int r = rg.row1 + order[size_t(i)];
-            for (int c = rg.col1; c <= rg.col2; ++c) {
-                const Cell* cell = cellPtr(c, r);
-                block[size_t(i)].push_back(cell ? *cell : Cell());
-            }
+            RowData& rd = rows_[rg.row1 + order[size_t(i)]];
+            const auto first = rd.from(rg.col1);
+            const auto last = rd.from(rg.col2 + 1);
+            block[size_t(i)].assign(std::make_move_iterator(first), std::make_move_iterator(last));
         }
-        for (int i = 0; i < n; ++i)
-            for (int c = rg.col1; c <= rg.col2; ++c)
-                cellRef(c, rg.row1 + i) = block[size_t(i)][size_t(c - rg.col1)];
+        for (int i = 0; i < n; ++i) {
+            RowData& rd = rows_[rg.row1 + i];
+            const auto first = rd.from(rg.col1);
+            const auto at = rd.cells.erase(first, rd.from(rg.col2 + 1));
+            rd.cells.insert(at, std::make_move_iterator(block[size_t(i)].begin()),
+                            std::make_move_iterator(block[size_t(i)].end()));
+        }
     }
 }
 

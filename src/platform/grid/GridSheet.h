@@ -13,23 +13,30 @@
 namespace grid {
 
 struct Cell {
-    QString text;
+    int col = 0;            // column 0 is the row header
     FormatTable::Id fmt = 0;
+    QString text;
 };
 
-// One row: its cells (index = column; index 0 is the row header; the vector
-// may be shorter than the column count), its own format and layout.
+// One row: the cells that were ever written, in column order (so a lone cell
+// far to the right costs no more than one on the left), its own format and
+// layout.
 struct RowData {
-    std::vector<Cell> cells;
-    FormatTable::Id fmt = 0;
+    std::vector<Cell> cells;  // ascending, one per column at most
     double height = -1;     // points; -1 = the sheet's default
+    FormatTable::Id fmt = 0;
     bool hidden = false;
     bool pageBreak = false; // a forced page break before this row
+
+    const Cell* find(int col) const;
+    Cell& cell(int col);    // made empty when missing
+    // The cells from `col` on (to the end of the row).
+    std::vector<Cell>::iterator from(int col);
 };
 
 struct ColumnData {
-    FormatTable::Id fmt = 0;
     double width = -1;      // characters; -1 = the sheet's default
+    FormatTable::Id fmt = 0;
     bool hidden = false;
 };
 

@@ -3,12 +3,14 @@
 #include "platform/core/AtomicFile.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <queue>
 
 namespace grid::SnapshotFile {
 
@@ -176,14 +178,13 @@ void writeSheet(Writer& w, const Sheet& s)
     first = true;
     for (int r = 0; r <= s.maxRows(); ++r) {
         const RowData& rd = s.rowData(r);
-        for (int c = 0; c < int(rd.cells.size()); ++c) {
-            const Cell& cell = rd.cells[size_t(c)];
+        for (const Cell& cell : rd.cells) {
             if (cell.text.isEmpty() && cell.fmt == 0)
                 continue;
             if (!first)
                 w.raw(",");
             first = false;
-            w.raw("["); w.number(c); w.raw(","); w.number(r); w.raw(",");
+            w.raw("["); w.number(cell.col); w.raw(","); w.number(r); w.raw(",");
             w.string(cell.text); w.raw(","); w.number(cell.fmt); w.raw("]");
         }
     }
@@ -203,243 +204,696 @@ void writeSheet(Writer& w, const Sheet& s)
 
 // ---------------------------------------------------------------- reading
 
-struct Bad {};  // thrown inside the reader only; decode() turns it into false
+// The file is read in one pass, straight into the new sheets: no document
+// tree is built, and everything the reader builds is counted against a budget
+// that grows with the file's size, so no file can make it build far more than
+// the file itself holds (an empty cell on every row of a wide sheet, a huge
+// row count on a tiny file).
+struct Bad {};       // damaged; decode() turns it into false
+struct TooLarge {};  // sound, but it would build more than its budget
+
+inline constexpr int kMaxDepth = 32;  // nesting of values the reader passes over
+
+// What a built part costs, with room for the growth of its containers.
+inline constexpr qint64 kCellCost = 2 * qint64(sizeof(Cell));
+inline constexpr qint64 kSpanCost = 2 * qint64(sizeof(Span)) + 64;  // + the overlap check's entry
+inline constexpr qint64 kFormatCost = 2 * qint64(sizeof(CellFormat)) + 96;
+inline constexpr qint64 kSheetCost = qint64(sizeof(Sheet)) + 1024;
+
+qint64 textCost(const QString& s)
+{
+    return s.isEmpty() ? 0 : 32 + 2 * qint64(s.size());
+}
 
 class Reader {
 public:
     QString error;
+
+    // The members an object may hold: each at most once, the required ones
+    // without fail.
+    class Members {
+    public:
+        Members(Reader& reader, const char* what, std::initializer_list<const char*> required,
+                std::initializer_list<const char*> optional = {})
+            : reader_(reader), what_(what), names_(required), required_(required.size())
+        {
+            names_.insert(names_.end(), optional.begin(), optional.end());
+            seen_.assign(names_.size(), false);
+        }
+        bool take(const QString& key, const char* name)
+        {
+            if (key != QLatin1String(name))
+                return false;
+            for (size_t i = 0; i < names_.size(); ++i)
+                if (qstrcmp(names_[i], name) == 0) {
+                    if (seen_[i])
+                        reader_.fail(QStringLiteral("%1 holds \"%2\" twice").arg(QLatin1String(what_), key));
+                    seen_[i] = true;
+                }
+            return true;
+        }
+        void check() const
+        {
+            for (size_t i = 0; i < required_; ++i)
+                if (!seen_[i])
+                    reader_.fail(
+                        QStringLiteral("%1 lacks \"%2\"").arg(QLatin1String(what_), QLatin1String(names_[i])));
+        }
+
+    private:
+        Reader& reader_;
+        const char* what_;
+        std::vector<const char*> names_;
+        size_t required_;
+        std::vector<bool> seen_;
+    };
+
+    explicit Reader(const QByteArray& content)
+        : p_(content.constData()), end_(content.constData() + content.size()),
+          budget_(loadBudget(content.size()))
+    {
+    }
 
     [[noreturn]] void fail(const QString& what)
     {
         error = what;
         throw Bad{};
     }
+    [[noreturn]] void fail(const char* what, const char* problem)
+    {
+        fail(QStringLiteral("%1 %2").arg(QLatin1String(what), QLatin1String(problem)));
+    }
 
-    QJsonObject object(const QJsonValue& v, const char* what)
+    void spend(qint64 bytes)
     {
-        if (!v.isObject())
-            fail(QStringLiteral("%1 is not an object").arg(QLatin1String(what)));
-        return v.toObject();
+        cost_ += bytes;
+        if (cost_ > budget_)
+            throw TooLarge{};
     }
-    QJsonArray array(const QJsonValue& v, const char* what)
+
+    // --- tokens
+
+    bool atEnd()
     {
-        if (!v.isArray())
-            fail(QStringLiteral("%1 is not a list").arg(QLatin1String(what)));
-        return v.toArray();
+        skipBlanks();
+        return p_ == end_;
     }
-    double number(const QJsonValue& v, double lo, double hi, const char* what)
+    bool next(char c)
     {
-        if (!v.isDouble())
-            fail(QStringLiteral("%1 is not a number").arg(QLatin1String(what)));
-        const double d = v.toDouble();
+        skipBlanks();
+        if (p_ < end_ && *p_ == c) {
+            ++p_;
+            return true;
+        }
+        return false;
+    }
+    void expect(char c, const char* what)
+    {
+        if (!next(c)) {
+            if (p_ == end_)
+                fail(QStringLiteral("it ends early"));
+            fail(what, "is not written as expected");
+        }
+    }
+    bool startsString()
+    {
+        skipBlanks();
+        return p_ < end_ && *p_ == '"';
+    }
+
+    double number(const char* what)
+    {
+        skipBlanks();
+        const char* start = p_;
+        if (p_ < end_ && *p_ == '-')
+            ++p_;
+        const char* digits = p_;
+        while (p_ < end_ && isDigit(*p_))
+            ++p_;
+        if (p_ == digits || (*digits == '0' && p_ - digits > 1))
+            fail(what, "is not a number");
+        if (p_ < end_ && *p_ == '.') {
+            ++p_;
+            if (!skipDigits())
+                fail(what, "is not a number");
+        }
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-'))
+                ++p_;
+            if (!skipDigits())
+                fail(what, "is not a number");
+        }
+        double value = 0;
+        const auto [ptr, ec] = std::from_chars(start, p_, value);
+        if (ec != std::errc() || ptr != p_ || !std::isfinite(value))
+            fail(what, "is not a number");
+        return value;
+    }
+    double number(double lo, double hi, const char* what)
+    {
+        const double d = number(what);
         if (!(d >= lo && d <= hi))
-            fail(QStringLiteral("%1 is out of range").arg(QLatin1String(what)));
+            fail(what, "is out of range");
         return d;
     }
-    int integer(const QJsonValue& v, int lo, int hi, const char* what)
+    int integer(int lo, int hi, const char* what)
     {
-        const double d = number(v, lo, hi, what);
+        const double d = number(lo, hi, what);
         if (d != std::floor(d))
-            fail(QStringLiteral("%1 is not a whole number").arg(QLatin1String(what)));
+            fail(what, "is not a whole number");
         return int(d);
     }
-    bool boolean(const QJsonValue& v, const char* what)
+    bool boolean(const char* what)
     {
-        if (!v.isBool())
-            fail(QStringLiteral("%1 is not true or false").arg(QLatin1String(what)));
-        return v.toBool();
+        if (word("true"))
+            return true;
+        if (word("false"))
+            return false;
+        fail(what, "is not true or false");
     }
-    QString string(const QJsonValue& v, const char* what)
+
+    QString string(const char* what)
     {
-        if (!v.isString())
-            fail(QStringLiteral("%1 is not a text").arg(QLatin1String(what)));
-        return v.toString();
+        if (!startsString())
+            fail(what, "is not a text");
+        ++p_;
+        const char* run = p_;
+        while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20)
+            ++p_;
+        if (p_ < end_ && *p_ == '"') {  // the usual case: nothing escaped
+            const QByteArrayView bytes(run, p_ - run);
+            ++p_;
+            return utf8(bytes, what);
+        }
+        QByteArray bytes(run, p_ - run);
+        for (;;) {
+            if (p_ == end_)
+                fail(QStringLiteral("it ends early"));
+            const char c = *p_++;
+            if (c == '"')
+                break;
+            if (static_cast<unsigned char>(c) < 0x20)
+                fail(what, "holds a control character");
+            if (c != '\\') {
+                bytes.append(c);
+                continue;
+            }
+            if (p_ == end_)
+                fail(QStringLiteral("it ends early"));
+            switch (*p_++) {
+            case '"': bytes.append('"'); break;
+            case '\\': bytes.append('\\'); break;
+            case '/': bytes.append('/'); break;
+            case 'b': bytes.append('\b'); break;
+            case 'f': bytes.append('\f'); break;
+            case 'n': bytes.append('\n'); break;
+            case 'r': bytes.append('\r'); break;
+            case 't': bytes.append('\t'); break;
+            case 'u': {
+                char32_t code = hex4(what);
+                if (code >= 0xd800 && code <= 0xdbff) {
+                    if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u')
+                        fail(what, "holds a broken character");
+                    p_ += 2;
+                    const char32_t low = hex4(what);
+                    if (low < 0xdc00 || low > 0xdfff)
+                        fail(what, "holds a broken character");
+                    code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
+                } else if (code >= 0xdc00 && code <= 0xdfff) {
+                    fail(what, "holds a broken character");
+                }
+                bytes.append(QString::fromUcs4(&code, 1).toUtf8());
+                break;
+            }
+            default:
+                fail(what, "holds an unknown escape");
+            }
+        }
+        return utf8(bytes, what);
     }
-    QRgb color(const QJsonValue& v, const char* what)
+
+    // Passes over a value of any kind (members this version does not know).
+    void skipValue(int depth = 0)
     {
-        const QString t = string(v, what);
+        if (depth > kMaxDepth)
+            fail(QStringLiteral("it is nested too deeply"));
+        skipBlanks();
+        if (p_ == end_)
+            fail(QStringLiteral("it ends early"));
+        switch (*p_) {
+        case '{':
+            object("an entry", [&](const QString&) { skipValue(depth + 1); }, depth + 1);
+            return;
+        case '[':
+            array("an entry", [&] { skipValue(depth + 1); });
+            return;
+        case '"':
+            (void)string("an entry");
+            return;
+        case 't':
+        case 'f':
+            (void)boolean("an entry");
+            return;
+        case 'n':
+            if (word("null"))
+                return;
+            break;
+        default:
+            (void)number("an entry");
+            return;
+        }
+        fail(QStringLiteral("an entry is not written as expected"));
+    }
+
+    // {"key": value, ...}: `member` reads each value.
+    template <class Member>
+    void object(const char* what, Member member, int depth = 0)
+    {
+        if (depth > kMaxDepth)
+            fail(QStringLiteral("it is nested too deeply"));
+        expect('{', what);
+        if (next('}'))
+            return;
+        do {
+            const QString key = string(what);
+            expect(':', what);
+            member(key);
+        } while (next(','));
+        expect('}', what);
+    }
+
+    // [value, ...]: `item` reads each value.
+    template <class Item>
+    void array(const char* what, Item item)
+    {
+        expect('[', what);
+        if (next(']'))
+            return;
+        do
+            item();
+        while (next(','));
+        expect(']', what);
+    }
+
+    // [a, b, ...] of exactly `count` values, read by `item(index)`.
+    template <class Item>
+    void tuple(const char* what, int count, Item item)
+    {
+        expect('[', what);
+        for (int i = 0; i < count; ++i) {
+            if (i > 0 && !next(','))
+                fail(what, "has too few values");
+            item(i);
+        }
+        if (!next(']'))
+            fail(what, "has too many values");
+    }
+
+    void comma(const char* what)
+    {
+        if (!next(','))
+            fail(what, "has too few values");
+    }
+    void close(const char* what)
+    {
+        if (!next(']'))
+            fail(what, "has too many values");
+    }
+
+    // --- the grid's parts
+
+    QRgb color(const char* what)
+    {
+        const QString t = string(what);
         bool ok = false;
         const uint value = t.mid(1).toUInt(&ok, 16);
         if (t.size() != 7 || !t.startsWith(QLatin1Char('#')) || !ok)
-            fail(QStringLiteral("%1 is not a colour").arg(QLatin1String(what)));
+            fail(what, "is not a colour");
         return 0xff000000u | value;
     }
-    QDate date(const QJsonValue& v, const char* what)
+    QDate date(const char* what)
     {
-        const QString t = string(v, what);
+        const QString t = string(what);
         if (t.isEmpty())
             return QDate();
         const QDate d = QDate::fromString(t, Qt::ISODate);
         if (!d.isValid())
-            fail(QStringLiteral("%1 is not a date").arg(QLatin1String(what)));
+            fail(what, "is not a date");
         return d;
     }
 
-    CellFormat format(const QJsonValue& v)
+    CellFormat format()
     {
-        const QJsonObject o = object(v, "format");
         CellFormat f;
-        if (o.contains(QLatin1String("type"))) {
+        Members has(*this, "a format", {},
+                    {"type", "comboItems", "comboMaxDrop", "dateYear", "dateMin", "dateMax", "picture", "hAlign",
+                     "vAlign", "bold", "fontName", "fontSize", "backColor", "foreColor", "borders", "wordWrap"});
+        int typeParts = 0;
+        object("a format", [&](const QString& key) {
+            auto is = [&](const char* k) { return has.take(key, k); };
+            if (is("type")) {
+                f.type = CellType(integer(0, 4, "a cell type"));
+                ++typeParts;
+            } else if (is("comboItems")) {
+                f.comboItems = string("the combo items");
+                ++typeParts;
+            } else if (is("comboMaxDrop")) {
+                f.comboMaxDrop = integer(1, 100, "the combo drop");
+                ++typeParts;
+            } else if (is("dateYear")) {
+                f.dateYear = DateYear(integer(0, 1, "the date year"));
+                ++typeParts;
+            } else if (is("dateMin")) {
+                f.dateMin = date("the first date");
+                ++typeParts;
+            } else if (is("dateMax")) {
+                f.dateMax = date("the last date");
+                ++typeParts;
+            } else if (is("picture")) {
+                f.picture = string("the picture");
+                ++typeParts;
+            } else if (is("hAlign")) {
+                f.mask |= CellFormat::HAlignField;
+                f.hAlign = HAlign(integer(0, 2, "the alignment"));
+            } else if (is("vAlign")) {
+                f.mask |= CellFormat::VAlignField;
+                f.vAlign = VAlign(integer(0, 2, "the vertical alignment"));
+            } else if (is("bold")) {
+                f.mask |= CellFormat::Bold;
+                f.bold = boolean("bold");
+            } else if (is("fontName")) {
+                f.mask |= CellFormat::FontName;
+                f.fontName = string("the font name");
+            } else if (is("fontSize")) {
+                f.mask |= CellFormat::FontSize;
+                f.fontSize = number(1, 400, "the font size");
+            } else if (is("backColor")) {
+                f.mask |= CellFormat::BackColor;
+                f.backColor = color("the back colour");
+            } else if (is("foreColor")) {
+                f.mask |= CellFormat::ForeColor;
+                f.foreColor = color("the fore colour");
+            } else if (is("borders")) {
+                f.mask |= CellFormat::Borders;
+                f.borders = std::uint8_t(integer(0, BorderAll, "the borders"));
+            } else if (is("wordWrap")) {
+                f.mask |= CellFormat::WordWrap;
+                f.wordWrap = boolean("word wrap");
+            } else {
+                skipValue(1);
+            }
+        });
+        // A cell type travels with all its settings or not at all.
+        if (typeParts == 7)
             f.mask |= CellFormat::Type;
-            f.type = CellType(integer(o.value(QLatin1String("type")), 0, 4, "cell type"));
-            f.comboItems = string(o.value(QLatin1String("comboItems")), "combo items");
-            f.comboMaxDrop = integer(o.value(QLatin1String("comboMaxDrop")), 1, 100, "combo drop");
-            f.dateYear = DateYear(integer(o.value(QLatin1String("dateYear")), 0, 1, "date year"));
-            f.dateMin = date(o.value(QLatin1String("dateMin")), "first date");
-            f.dateMax = date(o.value(QLatin1String("dateMax")), "last date");
-            f.picture = string(o.value(QLatin1String("picture")), "picture");
-        }
-        auto has = [&](const char* k) { return o.contains(QLatin1String(k)); };
-        auto val = [&](const char* k) { return o.value(QLatin1String(k)); };
-        if (has("hAlign")) {
-            f.mask |= CellFormat::HAlignField;
-            f.hAlign = HAlign(integer(val("hAlign"), 0, 2, "alignment"));
-        }
-        if (has("vAlign")) {
-            f.mask |= CellFormat::VAlignField;
-            f.vAlign = VAlign(integer(val("vAlign"), 0, 2, "vertical alignment"));
-        }
-        if (has("bold")) {
-            f.mask |= CellFormat::Bold;
-            f.bold = boolean(val("bold"), "bold");
-        }
-        if (has("fontName")) {
-            f.mask |= CellFormat::FontName;
-            f.fontName = string(val("fontName"), "font name");
-        }
-        if (has("fontSize")) {
-            f.mask |= CellFormat::FontSize;
-            f.fontSize = number(val("fontSize"), 1, 400, "font size");
-        }
-        if (has("backColor")) {
-            f.mask |= CellFormat::BackColor;
-            f.backColor = color(val("backColor"), "back colour");
-        }
-        if (has("foreColor")) {
-            f.mask |= CellFormat::ForeColor;
-            f.foreColor = color(val("foreColor"), "fore colour");
-        }
-        if (has("borders")) {
-            f.mask |= CellFormat::Borders;
-            f.borders = std::uint8_t(integer(val("borders"), 0, BorderAll, "borders"));
-        }
-        if (has("wordWrap")) {
-            f.mask |= CellFormat::WordWrap;
-            f.wordWrap = boolean(val("wordWrap"), "word wrap");
-        }
+        else if (typeParts != 0)
+            fail(QStringLiteral("a cell type lacks some of its settings"));
         return f;
     }
 
-    PrintSettings print(const QJsonValue& v)
+    PrintSettings print()
     {
-        const QJsonObject o = object(v, "print settings");
-        auto val = [&](const char* k) { return o.value(QLatin1String(k)); };
         PrintSettings p;
-        p.border = boolean(val("border"), "print border");
-        p.colHeaders = boolean(val("colHeaders"), "print column headers");
-        p.rowHeaders = boolean(val("rowHeaders"), "print row headers");
-        p.gridLines = boolean(val("gridLines"), "print grid lines");
-        p.color = boolean(val("color"), "print colour");
-        p.shadows = boolean(val("shadows"), "print shadows");
-        const QJsonArray m = array(val("margins"), "margins");
-        if (m.size() != 4)
-            fail(QStringLiteral("margins are not four numbers"));
-        p.marginTop = integer(m[0], 0, 14400, "margin");
-        p.marginBottom = integer(m[1], 0, 14400, "margin");
-        p.marginLeft = integer(m[2], 0, 14400, "margin");
-        p.marginRight = integer(m[3], 0, 14400, "margin");
-        p.orientation = integer(val("orientation"), 0, 2, "orientation");
-        p.useDataMax = boolean(val("useDataMax"), "used range");
-        p.rangeType = integer(val("rangeType"), 0, 1, "print range type");
-        const QJsonArray b = array(val("block"), "print block");
-        if (b.size() != 4)
-            fail(QStringLiteral("the print block is not four numbers"));
-        p.blockCol1 = integer(b[0], -1, kMaxCols, "print block");
-        p.blockRow1 = integer(b[1], -1, kMaxRows, "print block");
-        p.blockCol2 = integer(b[2], -1, kMaxCols, "print block");
-        p.blockRow2 = integer(b[3], -1, kMaxRows, "print block");
-        p.header = string(val("header"), "page header");
-        p.footer = string(val("footer"), "page footer");
-        p.jobName = string(val("jobName"), "job name");
-        p.smartPrint = boolean(val("smartPrint"), "smart print");
-        p.scalingMethod = integer(val("scalingMethod"), 0, 3, "scaling");
-        p.zoomFactor = number(val("zoomFactor"), 0.1, 10, "zoom");
-        p.bestFitPagesWide = integer(val("bestFitPagesWide"), 0, 1000, "pages wide");
-        p.bestFitPagesTall = integer(val("bestFitPagesTall"), 0, 1000, "pages tall");
+        Members need(*this, "the print settings",
+                      {"border", "colHeaders", "rowHeaders", "gridLines", "color", "shadows", "margins", "orientation",
+                       "useDataMax", "rangeType", "block", "header", "footer", "jobName", "smartPrint",
+                       "scalingMethod", "zoomFactor", "bestFitPagesWide", "bestFitPagesTall"});
+        object("the print settings", [&](const QString& key) {
+            auto is = [&](const char* k) { return need.take(key, k); };
+            if (is("border")) p.border = boolean("the print border");
+            else if (is("colHeaders")) p.colHeaders = boolean("the print column headers");
+            else if (is("rowHeaders")) p.rowHeaders = boolean("the print row headers");
+            else if (is("gridLines")) p.gridLines = boolean("the print grid lines");
+            else if (is("color")) p.color = boolean("the print colour");
+            else if (is("shadows")) p.shadows = boolean("the print shadows");
+            else if (is("margins"))
+                tuple("the margins", 4, [&](int i) {
+                    const int m = integer(0, 14400, "a margin");
+                    (i == 0 ? p.marginTop : i == 1 ? p.marginBottom : i == 2 ? p.marginLeft : p.marginRight) = m;
+                });
+            else if (is("orientation")) p.orientation = integer(0, 2, "the orientation");
+            else if (is("useDataMax")) p.useDataMax = boolean("the used range");
+            else if (is("rangeType")) p.rangeType = integer(0, 1, "the print range type");
+            else if (is("block"))
+                tuple("the print block", 4, [&](int i) {
+                    const int v = integer(-1, i % 2 == 0 ? kMaxCols : kMaxRows, "the print block");
+                    (i == 0 ? p.blockCol1 : i == 1 ? p.blockRow1 : i == 2 ? p.blockCol2 : p.blockRow2) = v;
+                });
+            else if (is("header")) p.header = string("the page header");
+            else if (is("footer")) p.footer = string("the page footer");
+            else if (is("jobName")) p.jobName = string("the job name");
+            else if (is("smartPrint")) p.smartPrint = boolean("smart print");
+            else if (is("scalingMethod")) p.scalingMethod = integer(0, 3, "the scaling");
+            else if (is("zoomFactor")) p.zoomFactor = number(0.1, 10, "the zoom");
+            else if (is("bestFitPagesWide")) p.bestFitPagesWide = integer(0, 1000, "the pages wide");
+            else if (is("bestFitPagesTall")) p.bestFitPagesTall = integer(0, 1000, "the pages tall");
+            else skipValue(2);
+        });
+        need.check();
+        spend(textCost(p.header) + textCost(p.footer) + textCost(p.jobName));
         return p;
     }
 
-    std::unique_ptr<Sheet> sheet(const QJsonValue& v)
+    std::unique_ptr<Sheet> sheet(qint64& totalRows)
     {
-        const QJsonObject o = object(v, "sheet");
-        auto val = [&](const char* k) { return o.value(QLatin1String(k)); };
-        const int cols = integer(val("cols"), 0, kMaxCols, "column count");
-        const int rows = integer(val("rows"), 0, kMaxRows, "row count");
-        auto s = std::make_unique<Sheet>(cols, rows);
-        s->setDefaultColWidth(number(val("defaultColWidth"), 0, 1000, "default width"));
-        s->setDefaultRowHeight(number(val("defaultRowHeight"), 0, 2000, "default height"));
+        std::unique_ptr<Sheet> s;
+        int cols = -1;
+        int rows = -1;
+        int sheetFormat = 0;
+        std::vector<FormatTable::Id> ids;  // the file's format indexes -> the sheet's
+        bool haveFormats = false;
+        std::vector<Span> spans;
+        Members need(*this, "a sheet",
+                      {"cols", "rows", "defaultColWidth", "defaultRowHeight", "sheetFormat", "active", "formats",
+                       "columns", "rowLayout", "cells", "spans"});
 
-        // Format indexes of the file -> indexes of the new sheet (equal formats merge).
-        const QJsonArray formats = array(val("formats"), "formats");
-        if (formats.size() > 1000000)
-            fail(QStringLiteral("too many formats"));
-        std::vector<FormatTable::Id> ids{0};
-        ids.reserve(size_t(formats.size()) + 1);
-        for (const QJsonValue& f : formats)
-            ids.push_back(s->formats().intern(format(f)));
-        const int maxFmt = int(ids.size()) - 1;
-        auto fmt = [&](const QJsonValue& x) { return ids[size_t(integer(x, 0, maxFmt, "format index"))]; };
+        // What needs the counts or the formats must come after them, as written.
+        auto shaped = [&]() -> Sheet& {
+            if (!s)
+                fail(QStringLiteral("a sheet's entries are out of order"));
+            return *s;
+        };
+        auto fmt = [&](const char* what) {
+            if (!haveFormats)
+                fail(QStringLiteral("a sheet's entries are out of order"));
+            return ids[size_t(integer(0, int(ids.size()) - 1, what))];
+        };
+        auto makeSheet = [&] {
+            if (cols < 0 || rows < 0)
+                return;
+            totalRows += rows;
+            if (totalRows > kMaxRows)
+                fail(QStringLiteral("the row counts are too large"));
+            spend(kSheetCost + qint64(rows + 1) * qint64(sizeof(RowData))
+                  + qint64(cols + 1) * qint64(sizeof(ColumnData)));
+            s = std::make_unique<Sheet>(cols, rows);
+        };
 
-        s->setSheetFormat(fmt(val("sheetFormat")));
-        const QJsonArray active = array(val("active"), "active cell");
-        if (active.size() != 2)
-            fail(QStringLiteral("the active cell is not two numbers"));
-        s->activeCol = integer(active[0], 0, cols, "active column");
-        s->activeRow = integer(active[1], 0, rows, "active row");
-
-        for (const QJsonValue& cv : array(val("columns"), "columns")) {
-            const QJsonArray a = array(cv, "column");
-            if (a.size() != 4)
-                fail(QStringLiteral("a column entry is not four values"));
-            ColumnData& cd = s->colDataMut(integer(a[0], 0, cols, "column"));
-            cd.fmt = fmt(a[1]);
-            cd.width = number(a[2], -1, 1000, "column width");
-            cd.hidden = boolean(a[3], "hidden column");
-        }
-        for (const QJsonValue& rv : array(val("rowLayout"), "rows")) {
-            const QJsonArray a = array(rv, "row");
-            if (a.size() != 5)
-                fail(QStringLiteral("a row entry is not five values"));
-            RowData& rd = s->rowDataMut(integer(a[0], 0, rows, "row"));
-            rd.fmt = fmt(a[1]);
-            rd.height = number(a[2], -1, 2000, "row height");
-            rd.hidden = boolean(a[3], "hidden row");
-            rd.pageBreak = boolean(a[4], "page break");
-        }
-        for (const QJsonValue& cv : array(val("cells"), "cells")) {
-            const QJsonArray a = array(cv, "cell");
-            if (a.size() != 4)
-                fail(QStringLiteral("a cell entry is not four values"));
-            const int c = integer(a[0], 0, cols, "cell column");
-            const int r = integer(a[1], 0, rows, "cell row");
-            RowData& rd = s->rowDataMut(r);
-            if (int(rd.cells.size()) <= c)
-                rd.cells.resize(size_t(c) + 1);
-            rd.cells[size_t(c)].text = string(a[2], "cell text");
-            rd.cells[size_t(c)].fmt = fmt(a[3]);
-        }
-        for (const QJsonValue& sv : array(val("spans"), "spans")) {
-            const QJsonArray a = array(sv, "span");
-            if (a.size() != 4)
-                fail(QStringLiteral("a span entry is not four numbers"));
-            const int c = integer(a[0], 1, std::max(cols, 1), "span column");
-            const int r = integer(a[1], 1, std::max(rows, 1), "span row");
-            const int n = integer(a[2], 1, cols - c + 1, "span width");
-            const int m = integer(a[3], 1, rows - r + 1, "span height");
-            s->addSpan(c, r, n, m);
-        }
+        object("a sheet", [&](const QString& key) {
+            auto is = [&](const char* k) { return need.take(key, k); };
+            if (is("cols")) {
+                cols = integer(0, kMaxCols, "the column count");
+                makeSheet();
+            } else if (is("rows")) {
+                rows = integer(0, kMaxRows, "the row count");
+                makeSheet();
+            } else if (is("defaultColWidth")) {
+                shaped().setDefaultColWidth(number(0, 1000, "the default width"));
+            } else if (is("defaultRowHeight")) {
+                shaped().setDefaultRowHeight(number(0, 2000, "the default height"));
+            } else if (is("sheetFormat")) {
+                sheetFormat = integer(0, std::numeric_limits<int>::max(), "the sheet format");
+            } else if (is("active")) {
+                Sheet& sh = shaped();
+                tuple("the active cell", 2, [&](int i) {
+                    if (i == 0)
+                        sh.activeCol = integer(0, cols, "the active column");
+                    else
+                        sh.activeRow = integer(0, rows, "the active row");
+                });
+            } else if (is("formats")) {
+                Sheet& sh = shaped();
+                ids.assign(1, 0);
+                array("the formats", [&] {
+                    const int before = sh.formats().size();
+                    ids.push_back(sh.formats().intern(format()));
+                    const CellFormat& made = sh.formats().at(ids.back());
+                    spend(8 + (sh.formats().size() > before ? kFormatCost + 2 * textCost(made.comboItems)
+                                                                  + 2 * textCost(made.picture)
+                                                                  + 2 * textCost(made.fontName)
+                                                            : 0));
+                });
+                haveFormats = true;
+            } else if (is("columns")) {
+                Sheet& sh = shaped();
+                array("the columns", [&] {
+                    expect('[', "a column entry");
+                    ColumnData& cd = sh.colDataMut(integer(0, cols, "a column"));
+                    comma("a column entry");
+                    cd.fmt = fmt("a format index");
+                    comma("a column entry");
+                    cd.width = number(-1, 1000, "a column width");
+                    comma("a column entry");
+                    cd.hidden = boolean("a hidden column");
+                    close("a column entry");
+                });
+            } else if (is("rowLayout")) {
+                Sheet& sh = shaped();
+                array("the rows", [&] {
+                    expect('[', "a row entry");
+                    RowData& rd = sh.rowDataMut(integer(0, rows, "a row"));
+                    comma("a row entry");
+                    rd.fmt = fmt("a format index");
+                    comma("a row entry");
+                    rd.height = number(-1, 2000, "a row height");
+                    comma("a row entry");
+                    rd.hidden = boolean("a hidden row");
+                    comma("a row entry");
+                    rd.pageBreak = boolean("a page break");
+                    close("a row entry");
+                });
+            } else if (is("cells")) {
+                Sheet& sh = shaped();
+                int lastCol = -1;
+                int lastRow = -1;
+                // A row's cells are gathered and then stored at once, in one allocation.
+                std::vector<Cell> pending;
+                auto store = [&] {
+                    if (pending.empty())
+                        return;
+                    std::vector<Cell>& row = sh.rowDataMut(lastRow).cells;
+                    row.reserve(pending.size());
+                    std::move(pending.begin(), pending.end(), std::back_inserter(row));
+                    pending.clear();
+                };
+                array("the cells", [&] {
+                    expect('[', "a cell entry");
+                    const int c = integer(0, cols, "a cell column");
+                    comma("a cell entry");
+                    const int r = integer(0, rows, "a cell row");
+                    // As written: row by row, left to right, each cell once.
+                    if (r < lastRow || (r == lastRow && c <= lastCol))
+                        fail(QStringLiteral("the cells are out of order"));
+                    if (r != lastRow)
+                        store();
+                    lastCol = c;
+                    lastRow = r;
+                    comma("a cell entry");
+                    Cell cell{c, 0, string("a cell text")};
+                    comma("a cell entry");
+                    cell.fmt = fmt("a format index");
+                    close("a cell entry");
+                    spend(kCellCost + textCost(cell.text));
+                    pending.push_back(std::move(cell));
+                });
+                store();
+            } else if (is("spans")) {
+                shaped();
+                array("the spans", [&] {
+                    Span sp;
+                    expect('[', "a span entry");
+                    sp.col = integer(1, std::max(cols, 1), "a span column");
+                    comma("a span entry");
+                    sp.row = integer(1, std::max(rows, 1), "a span row");
+                    comma("a span entry");
+                    sp.cols = integer(1, cols - sp.col + 1, "a span width");
+                    comma("a span entry");
+                    sp.rows = integer(1, rows - sp.row + 1, "a span height");
+                    close("a span entry");
+                    spend(kSpanCost);
+                    if (sp.cols > 1 || sp.rows > 1)
+                        spans.push_back(sp);
+                });
+            } else {
+                skipValue(1);
+            }
+        });
+        need.check();
+        if (sheetFormat >= int(ids.size()))
+            fail(QStringLiteral("the sheet format is out of range"));
+        s->setSheetFormat(ids[size_t(sheetFormat)]);
+        if (overlapping(spans))
+            fail(QStringLiteral("two spans overlap"));
+        s->spansMut() = std::move(spans);
         return s;
     }
+
+private:
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    bool skipDigits()
+    {
+        const char* start = p_;
+        while (p_ < end_ && isDigit(*p_))
+            ++p_;
+        return p_ > start;
+    }
+    void skipBlanks()
+    {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+            ++p_;
+    }
+    bool word(const char* w)
+    {
+        skipBlanks();
+        const qsizetype n = qsizetype(qstrlen(w));
+        if (end_ - p_ < n || std::memcmp(p_, w, size_t(n)) != 0)
+            return false;
+        p_ += n;
+        return true;
+    }
+    char32_t hex4(const char* what)
+    {
+        if (end_ - p_ < 4)
+            fail(QStringLiteral("it ends early"));
+        bool ok = false;
+        const uint v = QByteArray(p_, 4).toUInt(&ok, 16);
+        if (!ok || !std::all_of(p_, p_ + 4, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+            fail(what, "holds an unknown escape");
+        p_ += 4;
+        return char32_t(v);
+    }
+    QString utf8(QByteArrayView bytes, const char* what)
+    {
+        if (!bytes.isValidUtf8())
+            fail(what, "holds a broken character");
+        return QString::fromUtf8(bytes);
+    }
+
+    // Whether any two spans share a cell: a sweep down the rows, keeping the
+    // column ranges of the spans that cover the current row.
+    static bool overlapping(std::vector<Span>& spans)
+    {
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+            return a.row != b.row ? a.row < b.row : a.col < b.col;
+        });
+        std::map<int, const Span*> open;  // first column -> span
+        auto lastRow = [](const Span* s) { return s->row + s->rows - 1; };
+        auto later = [&](const Span* a, const Span* b) { return lastRow(a) > lastRow(b); };
+        std::priority_queue<const Span*, std::vector<const Span*>, decltype(later)> ending(later);
+        for (const Span& s : spans) {
+            while (!ending.empty() && lastRow(ending.top()) < s.row) {
+                open.erase(ending.top()->col);
+                ending.pop();
+            }
+            const auto after = open.lower_bound(s.col);
+            if (after != open.end() && after->first <= s.col + s.cols - 1)
+                return true;
+            if (after != open.begin()) {
+                const Span* left = std::prev(after)->second;
+                if (left->col + left->cols - 1 >= s.col)
+                    return true;
+            }
+            open.emplace(s.col, &s);
+            ending.push(&s);
+        }
+        return false;
+    }
+
+    const char* p_;
+    const char* end_;
+    qint64 cost_ = 0;
+    qint64 budget_;
 };
 
 }  // namespace
@@ -473,7 +927,6 @@ QByteArray encode(const GridModel& grid)
 
 bool decode(const QByteArray& content, GridModel::State& state, QString* error)
 {
-    Reader rd;
     auto refuse = [&](const QString& why) {
         if (error)
             *error = why;
@@ -481,43 +934,81 @@ bool decode(const QByteArray& content, GridModel::State& state, QString* error)
     };
     if (content.size() > kMaxFileBytes)
         return refuse(QStringLiteral("The file is too large."));
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(content, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+    Reader rd(content);
+    // The first two members say what the file is.
+    try {
+        rd.expect('{', "the file");
+        if (rd.string("the file") != QLatin1String("format"))
+            return refuse(QStringLiteral("The file is not a grid file."));
+        rd.expect(':', "the file");
+        if (!rd.startsString() || rd.string("the format") != QLatin1String(kFormatName))
+            return refuse(QStringLiteral("The file is not a grid file."));
+        rd.expect(',', "the file");
+        if (rd.string("the file") != QLatin1String("version"))
+            return refuse(QStringLiteral("The file is not a grid file."));
+        rd.expect(':', "the file");
+        if (rd.number("the version") != kVersion)
+            return refuse(QStringLiteral("The file was written in another version of the grid file."));
+    } catch (const Bad&) {
         return refuse(QStringLiteral("The file is not a grid file or it is damaged."));
-    const QJsonObject top = doc.object();
-    if (top.value(QLatin1String("format")).toString() != QLatin1String(kFormatName))
-        return refuse(QStringLiteral("The file is not a grid file."));
-    if (!top.value(QLatin1String("version")).isDouble() || top.value(QLatin1String("version")).toDouble() != kVersion)
-        return refuse(QStringLiteral("The file was written in another version of the grid file."));
+    } catch (const TooLarge&) {
+        return refuse(QStringLiteral("The file is not a grid file or it is damaged."));
+    }
     try {
         GridModel::State out;
-        const QJsonObject g = rd.object(top.value(QLatin1String("grid")), "grid");
-        const QJsonArray sheets = rd.array(top.value(QLatin1String("sheets")), "sheets");
-        if (sheets.isEmpty() || sheets.size() > kMaxSheets)
-            rd.fail(QStringLiteral("the sheet count is out of range"));
-        out.shown = rd.integer(g.value(QLatin1String("shown")), 1, int(sheets.size()), "shown sheet");
-        out.addressed = rd.integer(g.value(QLatin1String("addressed")), 1, int(sheets.size()), "addressed sheet");
-        out.overflow = rd.boolean(g.value(QLatin1String("overflow")), "overflow");
-        out.gridHoriz = rd.boolean(g.value(QLatin1String("gridHoriz")), "grid lines");
-        out.gridVert = rd.boolean(g.value(QLatin1String("gridVert")), "grid lines");
-        out.showColHeaders = rd.boolean(g.value(QLatin1String("colHeaders")), "column headers");
-        out.showRowHeaders = rd.boolean(g.value(QLatin1String("rowHeaders")), "row headers");
-        out.print = rd.print(g.value(QLatin1String("print")));
-        // Bound the total size before building: rows and columns cost memory even when empty.
+        int shown = 1;
+        int addressed = 1;
         qint64 totalRows = 0;
-        for (const QJsonValue& sv : sheets) {
-            const QJsonObject so = rd.object(sv, "sheet");
-            totalRows += rd.integer(so.value(QLatin1String("rows")), 0, kMaxRows, "row count");
+        Reader::Members top(rd, "the file", {"grid", "sheets"});
+        while (rd.next(',')) {
+            const QString key = rd.string("the file");
+            rd.expect(':', "the file");
+            if (top.take(key, "grid")) {
+                Reader::Members need(rd, "the grid settings",
+                                     {"shown", "addressed", "overflow", "gridHoriz", "gridVert", "colHeaders",
+                                      "rowHeaders", "print"});
+                rd.object("the grid settings", [&](const QString& k) {
+                    auto is = [&](const char* name) { return need.take(k, name); };
+                    if (is("shown")) shown = rd.integer(1, kMaxSheets, "the shown sheet");
+                    else if (is("addressed")) addressed = rd.integer(1, kMaxSheets, "the addressed sheet");
+                    else if (is("overflow")) out.overflow = rd.boolean("overflow");
+                    else if (is("gridHoriz")) out.gridHoriz = rd.boolean("the grid lines");
+                    else if (is("gridVert")) out.gridVert = rd.boolean("the grid lines");
+                    else if (is("colHeaders")) out.showColHeaders = rd.boolean("the column headers");
+                    else if (is("rowHeaders")) out.showRowHeaders = rd.boolean("the row headers");
+                    else if (is("print")) out.print = rd.print();
+                    else rd.skipValue(1);
+                });
+                need.check();
+            } else if (top.take(key, "sheets")) {
+                rd.array("the sheets", [&] {
+                    if (int(out.sheets.size()) == kMaxSheets)
+                        rd.fail(QStringLiteral("the sheet count is out of range"));
+                    out.sheets.push_back(rd.sheet(totalRows));
+                });
+            } else {
+                rd.skipValue();
+            }
         }
-        if (totalRows > kMaxRows)
-            rd.fail(QStringLiteral("the row counts are too large"));
-        for (const QJsonValue& sv : sheets)
-            out.sheets.push_back(rd.sheet(sv));
+        rd.expect('}', "the file");
+        if (!rd.atEnd())
+            rd.fail(QStringLiteral("there is more after its end"));
+        top.check();
+        if (out.sheets.empty())
+            rd.fail(QStringLiteral("the sheet count is out of range"));
+        if (shown > int(out.sheets.size()))
+            rd.fail(QStringLiteral("the shown sheet is out of range"));
+        if (addressed > int(out.sheets.size()))
+            rd.fail(QStringLiteral("the addressed sheet is out of range"));
+        out.shown = shown;
+        out.addressed = addressed;
         state = std::move(out);
         return true;
     } catch (const Bad&) {
         return refuse(QStringLiteral("The file is damaged: %1.").arg(rd.error));
+    } catch (const TooLarge&) {
+        return refuse(QStringLiteral("The file describes a grid far larger than the file itself, so it "
+                                     "is not loaded."));
     }
 }
 

@@ -16,6 +16,13 @@ inline constexpr char kFormatName[] = "quirevale-grid";
 inline constexpr int kVersion = 1;
 inline constexpr qint64 kMaxFileBytes = 16LL * 1024 * 1024;
 
+// The most a file of `fileBytes` may make the loader build, in bytes: a file
+// that describes more (a huge empty sheet in a few bytes) is refused.
+inline constexpr qint64 loadBudget(qint64 fileBytes)
+{
+    return 2LL * 1024 * 1024 + 16 * fileBytes;
+}
+
 QByteArray encode(const GridModel& grid);
 // Fills `state` only when the whole content is sound.
 bool decode(const QByteArray& content, GridModel::State& state, QString* error = nullptr);
