@@ -64,6 +64,9 @@ QList<Problem> copyFolderContents(const QString& from, const QString& to)
     const QFileInfoList entries =
         source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QFileInfo& entry : entries) {
+        // A save killed midway left it; it is no file of the user's.
+        if (entry.isFile() && AtomicFile::isTemporary(entry.fileName()))
+            continue;
         const QString destination = target.filePath(entry.fileName());
         if (entry.isDir()) {
             if (!QFileInfo(destination).isDir() && !target.mkdir(entry.fileName())) {

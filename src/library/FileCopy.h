@@ -23,7 +23,8 @@ struct Problem {
 bool copyFile(const QString& from, const QString& to, Problem* problem);
 
 // Copies every file and subfolder of `from` into `to` (which must exist),
-// replacing files of the same name and keeping files found only in `to`. A
+// replacing files of the same name and keeping files found only in `to`;
+// temporaries of unfinished saves are passed over. A
 // file that fails does not stop the others; each failure is listed. A `to`
 // that lies in `from` is refused: the copy would copy itself again and again.
 QList<Problem> copyFolderContents(const QString& from, const QString& to);

@@ -171,6 +171,7 @@ bool frmMDI::MDIForm_Load()
         MsgBox(error + QStringLiteral("\n\nQuirevale cannot start without its database."), vbCritical);
         return false;
     }
+    ProgramFolder::removeStaleTemporaries();
     show();
     WindowRegistry::instance().open<frmSplash>();
     showStartupReminders();

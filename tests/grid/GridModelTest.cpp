@@ -1,4 +1,5 @@
 #include "platform/grid/GridModel.h"
+#include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
 
 #include <QApplication>
@@ -704,6 +705,36 @@ TEST(GridModel, OddArgumentsChangeNothingOrClamp)
     grid.setMaxCols(37);
     grid.setMaxRows(42);
     grid.setText(1, 1, QStringLiteral("kept"));
+    grid.addCellSpan(1, 2, 3, 1);
+
+    // Wholly outside the sheet (37 by 42): nothing changes at all.
+    const int outside[] = {-7, 43, 1 << 30};
+    const QByteArray before = SnapshotFile::encode(grid.grid());
+    const std::optional<GridBlock> block = grid.saveBlock(1, 1, 1, 1);
+    ASSERT_TRUE(block.has_value());
+    for (int a : outside)
+        for (int b : outside) {
+            grid.setText(a, b, QStringLiteral("x"));
+            grid.setBold(a, b, a, b, true);
+            grid.setBackColor(a, b, b, a, qRgb(1, 2, 3));
+            grid.setBorder(a, b, a, b, BorderAll);
+            grid.addCellSpan(a, b, 2, 2);
+            grid.removeCellSpan(a, b);
+            grid.clearRangeAll(a, b, a, b);
+            grid.setColWidth(a, 5);
+            grid.setRowHeight(b, 30);
+            grid.setColHidden(a, true);
+            grid.setRowHidden(b, true);
+            grid.setRowPageBreak(b, true);
+            grid.sortRows(a, b, a, b, {SortKey{1, SortOrder::Descending}});
+            grid.deleteRows(a, 2);
+            grid.deleteCols(a, 2);
+            grid.deleteSheets(a, b);
+            EXPECT_FALSE(grid.loadBlock(a, b, a, b, *block));
+        }
+    EXPECT_EQ(SnapshotFile::encode(grid.grid()), before);
+
+    // Partly outside or odd: clamped or ignored, and the grid stays usable.
     for (int a : odd)
         for (int b : odd) {
             grid.setText(a, b, QString());

@@ -1,3 +1,4 @@
+#include "platform/core/ProgramFolder.h"
 #include "platform/grid/HtmlExport.h"
 #include "platform/grid/fpSpread.h"
 
@@ -78,17 +79,35 @@ TEST_F(HtmlExportTest, HiddenColumnsAreLeftOut)
     EXPECT_EQ(html.count(QStringLiteral("<TD")), 4);
 }
 
+TEST_F(HtmlExportTest, FontNamesWithQuotesStayInsideTheirStyle)
+{
+    grid.setFontName(1, 1, 1, 1, QStringLiteral(R"(Bob's "Best" %1 Font\)"));
+    const QString html = QString::fromUtf8(HtmlExport::page(grid.grid().addressed(), 1, 1, 1, 1));
+    EXPECT_TRUE(html.contains(QStringLiteral(R"(STYLE="font-family:'Bob\'s \&quot;Best\&quot; %1 Font\\';font-size:10pt;)")))
+        << html.toStdString();
+}
+
 TEST_F(HtmlExportTest, ReplacesAnExistingFileAndWritesNoLog)
 {
+    // The log of the old component went to the current folder: wherever a
+    // program run may stand, the program folder, or beside the page.
+    QTemporaryDir current;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
     const QString file = dir.filePath(QStringLiteral("chart.htm"));
     QFile old(file);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(100000, 'x'));
     old.close();
-    ASSERT_TRUE(grid.exportRangeToHtml(1, 1, 2, 2, file));
+    const bool written = grid.exportRangeToHtml(1, 1, 2, 2, file);
+    QDir::setCurrent(previous);
+    ASSERT_TRUE(written);
     EXPECT_FALSE(readBack(file).contains(QLatin1Char('x') + QStringLiteral("xxxx")));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("chart.htm")});
-    EXPECT_FALSE(QFile::exists(QStringLiteral("lsl")));
+    const QDir::Filters everything = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    EXPECT_EQ(QDir(dir.path()).entryList(everything), QStringList{QStringLiteral("chart.htm")});
+    EXPECT_EQ(QDir(current.path()).entryList(everything), QStringList());
+    for (const char* log : {"lsl", "config/lsl"})
+        EXPECT_FALSE(QFileInfo::exists(ProgramFolder::file(QString::fromLatin1(log)))) << log;
 }
 
 TEST_F(HtmlExportTest, UnwritableFileReportsFailure)

@@ -1,5 +1,7 @@
 #include "platform/core/ProgramFolder.h"
 
+#include "platform/core/AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -16,6 +18,15 @@ QString path()
 QString file(const QString& relative)
 {
     return QDir::cleanPath(path() + QLatin1Char('/') + relative);
+}
+
+void removeStaleTemporaries()
+{
+    const QString top = path();
+    AtomicFile::removeStale(top);
+    const QStringList folders = QDir(top).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& folder : folders)
+        AtomicFile::removeStale(QDir(top).filePath(folder));
 }
 
 }  // namespace ProgramFolder

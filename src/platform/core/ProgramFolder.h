@@ -12,4 +12,8 @@ QString path();
 // and keep their blanks ("saved sets").
 QString file(const QString& relative);
 
+// Clears what saves killed midway left in the program folder and its folders
+// (see AtomicFile::removeStale).
+void removeStaleTemporaries();
+
 }  // namespace ProgramFolder

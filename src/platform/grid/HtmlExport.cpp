@@ -18,6 +18,20 @@ QString escaped(const QString& text)
     return out;
 }
 
+// A text inside a quoted CSS string: a quote or backslash in a font name
+// would end the string early and let the rest run on as style.
+QString cssString(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('\'') || c == QLatin1Char('"'))
+            out += QLatin1Char('\\');
+        out += c.unicode() < 0x20 ? QChar(QLatin1Char(' ')) : c;
+    }
+    return out;
+}
+
 QString hex(QRgb c)
 {
     return QStringLiteral("#%1").arg(c & 0xffffff, 6, 16, QLatin1Char('0')).toUpper();
@@ -87,8 +101,7 @@ QByteArray page(const Sheet& sheet, int col, int row, int col2, int row2)
                 td += QStringLiteral(" ALIGN=RIGHT");
             td += QStringLiteral(" BGCOLOR=\"%1\"").arg(hex(f.backColor));
             QString style = QStringLiteral("font-family:'%1';font-size:%2pt")
-                                .arg(f.fontName.toHtmlEscaped())
-                                .arg(f.fontSize);
+                                .arg(cssString(f.fontName), QString::number(f.fontSize));
             if (f.bold)
                 style += QStringLiteral(";font-weight:bold");
             if ((f.foreColor & 0xffffff) != 0)
@@ -105,7 +118,7 @@ QByteArray page(const Sheet& sheet, int col, int row, int col2, int row2)
                 if (f.borders & BorderBottom)
                     style += QStringLiteral(";border-bottom:1px solid black");
             }
-            td += QStringLiteral(" STYLE=\"%1\">").arg(style);
+            td += QStringLiteral(" STYLE=\"%1\">").arg(style.toHtmlEscaped());
             const QString text = sheet.text(c, r);
             td += text.isEmpty() ? QStringLiteral("&nbsp;") : escaped(text);
             td += QStringLiteral("</TD>");
