@@ -1,12 +1,15 @@
 // The grid's speed goals:
 // - filling and showing a 10,000-row, 6-column grid: under 100 ms;
 // - saving and loading a 20-sheet chart (37 x 42, formatted): under 50 ms each;
-// - sorting 10,000 rows by a date column: under 30 ms.
+// - sorting 10,000 rows by a date column: under 30 ms;
+// - loading any grid file within the size limit: well under a second.
 #include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -97,6 +100,65 @@ void LoadChartOf20Sheets(benchmark::State& state)
     }
 }
 BENCHMARK(LoadChartOf20Sheets)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Large grid files, each loaded beside the bare read of the same file:
+// 0 = 100,000 spans (over 2 s before spans were added in one sweep);
+// 1 = a 1,024-column sheet with one empty formatted cell on each of 30,000 rows;
+// 2 = about 15 MB of texts, near the loader's size limit.
+QString largeSnapshot(int kind)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large%1.qvs").arg(kind));
+    if (QFile::exists(path))
+        return path;
+    GridModel m;
+    if (kind == 0) {
+        GridModel::State s;
+        s.sheets.push_back(std::make_unique<Sheet>(kMaxCols, 200));
+        for (int i = 0; i < 100000; ++i)
+            s.sheets.back()->spansMut().push_back(Span{1 + 2 * (i % 512), 1 + i / 512, 2, 1});
+        m.swapState(s);
+    } else if (kind == 1) {
+        m.setMaxCols(kMaxCols);
+        m.setMaxRows(30000);
+        m.setBold(kMaxCols, 1, kMaxCols, 30000, true);
+    } else {
+        m.setMaxCols(30);
+        m.setMaxRows(14000);
+        for (int r = 1; r <= 14000; ++r)
+            for (int c = 1; c <= 30; ++c)
+                m.setText(c, r, QStringLiteral("Amazing grace %1").arg(r));
+    }
+    SnapshotFile::save(m, path);
+    return path;
+}
+
+void ReadLargeSnapshotFileAlone(benchmark::State& state)
+{
+    const QString path = largeSnapshot(int(state.range(0)));
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(file.readAll());
+    }
+    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+}
+BENCHMARK(ReadLargeSnapshotFileAlone)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void LoadLargeSnapshot(benchmark::State& state)
+{
+    const QString path = largeSnapshot(int(state.range(0)));
+    for (auto _ : state) {
+        GridModel target;
+        QString error;
+        if (!SnapshotFile::load(target, path, &error)) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+    }
+    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+}
+BENCHMARK(LoadLargeSnapshot)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Sort10000RowsByDate(benchmark::State& state)
 {

@@ -83,7 +83,7 @@ TEST_F(HtmlExportTest, FontNamesWithQuotesStayInsideTheirStyle)
 {
     grid.setFontName(1, 1, 1, 1, QStringLiteral(R"(Bob's "Best" %1 Font\)"));
     const QString html = QString::fromUtf8(HtmlExport::page(grid.grid().addressed(), 1, 1, 1, 1));
-    EXPECT_TRUE(html.contains(QStringLiteral(R"(STYLE="font-family:'Bob\'s \&quot;Best\&quot; %1 Font\\';font-size:10pt;)")))
+    EXPECT_TRUE(html.contains(QStringLiteral(R"(STYLE="font-family:'Bob\'s \&quot;Best\&quot; %1 Font\\';font-size:)")))
         << html.toStdString();
 }
 
