@@ -60,6 +60,7 @@ frmSchedule::frmSchedule()
 
     rosterArea = new QFrame(this);
     rosterArea->setObjectName(QStringLiteral("rosterArea"));
+    buildRosterEditor();
 
     // Start grid: the first date and the number of weeks.
     fpPickDate = new fpSpread(this);
@@ -92,6 +93,7 @@ frmSchedule::frmSchedule()
     chkShow = new QCheckBox(QStringLiteral("Show a schedule on start-up."), this);
     outputArea = new QFrame(this);
     outputArea->setObjectName(QStringLiteral("outputArea"));
+    buildOutputs();
 
     fpTemp = new fpSpread(this);
     fpTemp->hide();
@@ -155,6 +157,9 @@ void frmSchedule::Form_Load()
 {
     fpSchedule->setActiveCell(0, 0);
     fpPickDate->setActiveCell(0, 0);
+    fpPerson->setActiveCell(0, 0);
+    fpVacation->setActiveCell(0, 0);
+    loadPersonList();
     showStartupSchedule();
 }
 

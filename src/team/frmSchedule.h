@@ -4,11 +4,17 @@
 
 #include <QString>
 
+#include <array>
+
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QFrame;
+class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
+class QRadioButton;
 class fpSpread;
 
 // "Scheduling": the roster editor on the left, the schedule on the right. The
@@ -47,6 +53,42 @@ public:
     void buildScheduleLists();
     void showStartupSchedule();
 
+    // Roster editor (frmScheduleRoster.cpp)
+    QLabel* Label1;
+    QComboBox* cmbPersonell;  // item data: the person's ID
+    fpSpread* fpPerson;
+    QLabel* Label13;
+    fpSpread* fpVacation;
+    QCheckBox* chkExclude;
+    QLabel* lblHidPersonID;  // ID of the person in the editor; empty for a new one
+    QPushButton* cmdAddPlayer;
+    QPushButton* cmdDeletePlayer;
+    QPushButton* cmdClrPlayer;
+    QLabel* Label14;
+    QPushButton* cmdPrintRoster;
+
+    // Refills the person list in last-name order; nothing is selected.
+    void loadPersonList();
+    // Loads the person into the editor; an ID that is gone leaves it empty.
+    void loadPerson(qint64 id);
+
+    // Schedule outputs (frmScheduleOutputs.cpp)
+    QPushButton* cmdEmailSchedule;
+    QPushButton* cmdPrintSched;
+    QPushButton* cmdExportText;
+    QFrame* frmChooseEmail;  // the range panel
+    QLabel* Label16;
+    std::array<QRadioButton*, 2> optEmail;
+    QLabel* lblfrm;
+    QLineEdit* txtFrom;
+    QLabel* lblto;
+    QLineEdit* txtto;
+    QPushButton* cmdSend;
+    QPushButton* Command4;
+
+    void emailSchedule();
+    void printSchedule();
+
 public Q_SLOTS:
     void cmdLoadDates_Click();
     void cmdClearSched_Click();
@@ -60,7 +102,26 @@ public Q_SLOTS:
     void mnuInsertPlayer_Click();
     void mnuInsertWeek_Click();
 
+    void cmbPersonell_Click();
+    void cmdAddPlayer_Click();
+    void cmdDeletePlayer_Click();
+    void cmdClrPlayer_Click();
+    void cmdPrintRoster_Click();
+
+    void cmdEmailSchedule_Click();
+    void cmdPrintSched_Click();
+    void optEmail_Click(int index);
+    void Command4_Click();
+    void cmdSend_Click();
+    void cmdExportText_Click();
+
 private:
+    void buildRosterEditor();
+    void buildOutputs();
+    void clearPersonEditor();
+    // Opens or closes the range panel; an opening writes the captions of its mode.
+    void toggleRangePanel(const QString& rangeCaption, const QString& wholeCaption, const QString& sendCaption);
+
     void showSchedule(bool shown);
     void noActiveCell();
     // Replaces the schedule by the file; a file that does not load is reported

@@ -91,10 +91,7 @@ frmSpecialMusic::frmSpecialMusic(QWidget* parent) : ChildWindow(parent)
     fpSMusic->setColWidth(4, 6.87);
     fpSMusic->setEditable(false);
     // The widths are made for the small list font; at the grid's usual size a date would be cut.
-    fpSMusic->setFontSize(-1, -1, -1, -1, 8.25);
-    QFont small = fpSMusic->font();
-    small.setPointSizeF(8.25);
-    fpSMusic->QTableView::setFont(small);
+    fpSMusic->setAllFontSize(8.25);
     fpSMusic->setColWidth(0, 3);
 
     connectHandler(fpSMusic, &fpSpread::Click, this, &frmSpecialMusic::fpSMusic_Click);
