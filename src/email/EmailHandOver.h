@@ -12,8 +12,8 @@ struct EmailHandOverOptions {
     bool showAddNote = true;
     // A subject for the e-mail window; none leaves its subject as it is.
     std::optional<QString> subject;
-    // When given, every line of the exported file is passed through it and
-    // the file is stored back as the one joined line.
+    // When given, every line of the export is passed through it and the
+    // hand-over file holds the result as the one joined line.
     std::function<QString(const QString&)> rewriteLine;
 };
 
