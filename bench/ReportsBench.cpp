@@ -3,6 +3,7 @@
 // the same run. Targets: a year of play history under 100 ms, the licence
 // report over a one-year range under 100 ms, "Select Song" under 50 ms, one
 // song's month chart drawn under 5 ms.
+#include "BesideBareWork.h"
 #include "LargeLibrary.h"
 
 #include "common/PlayDateRange.h"
@@ -20,7 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -117,35 +117,6 @@ BENCHMARK(SelectSongBareSql)->Unit(benchmark::kMillisecond)->Iterations(20)->Use
 BENCHMARK(DrawMonthChart)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 BENCHMARK(DrawMonthChartBareSql)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
-// Prints each figure beside its bare SQL once all have run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\n");
-        const std::pair<const char*, double> targets[] = {
-            {"LoadYear", 100}, {"ReportOneYear", 100}, {"SelectSong", 50}, {"DrawMonthChart", 5}};
-        for (const auto& [name, target] : targets) {
-            const auto whole = times_.find(name);
-            const auto bare = times_.find(std::string(name) + "BareSql");
-            if (whole == times_.end() || bare == times_.end())
-                continue;
-            std::printf("%-15s %8.2f ms (target under %.0f ms), bare SQL %8.2f ms, ratio %.2f\n", name,
-                        whole->second, target, bare->second, whole->second / bare->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -180,7 +151,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    RatioReporter reporter;
+    BesideBareWork reporter({
+        {"LoadYear", "LoadYear", "LoadYearBareSql", "bare SQL", 100},
+        {"ReportOneYear", "ReportOneYear", "ReportOneYearBareSql", "bare SQL", 100},
+        {"SelectSong", "SelectSong", "SelectSongBareSql", "bare SQL", 50},
+        {"DrawMonthChart", "DrawMonthChart", "DrawMonthChartBareSql", "bare SQL", 5},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     WindowRegistry::instance().unloadAll();
     mdi.reset();

@@ -4,6 +4,7 @@
 // hand-over of 31 weeks (under 100 ms) and the roster print of 200 people to
 // PDF (under 1 s). Each is printed beside its bare work: the SQL alone, the
 // file written alone.
+#include "BesideBareWork.h"
 #include "LargeLibrary.h"
 
 #include "email/HandOverFile.h"
@@ -25,8 +26,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 using namespace ScheduleLayout;
 
@@ -123,6 +122,16 @@ void CompactionAlone(benchmark::State& state)
     }
 }
 
+// The kept copy taken and put back, without compacting.
+void GridCopyAlone(benchmark::State& state)
+{
+    grid::GridModel& grid = schedule->fpSchedule->grid();
+    for (auto _ : state) {
+        grid::GridModel::State kept = grid.copyState();
+        grid.swapState(kept);
+    }
+}
+
 void EmailWholeSchedule(benchmark::State& state)
 {
     schedule->optEmail[1]->setChecked(true);
@@ -162,46 +171,11 @@ BENCHMARK(PersonListSqlAlone)->Unit(benchmark::kMillisecond)->Iterations(50)->Us
 BENCHMARK(AddUpdatePerson)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(AddUpdatePersonSqlAlone)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(CompactionAlone)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(GridCopyAlone)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(EmailWholeSchedule)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(EmailFileWriteAlone)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(RosterPrint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(RosterPrintSqlAlone)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-// Prints each figure beside its bare work and its target once all have run.
-class PairReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            times_[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\n");
-        pair("person list", "PersonList", "PersonListSqlAlone", "the query alone", 20);
-        pair("Add/Update with 31 weeks of lists", "AddUpdatePerson", "AddUpdatePersonSqlAlone", "the statements alone",
-             150);
-        pair("whole-schedule e-mail (with compaction)", "EmailWholeSchedule", "EmailFileWriteAlone",
-             "the hand-over file written alone", 100);
-        pair("compaction", "CompactionAlone", "EmailFileWriteAlone", "the hand-over file written alone", 100);
-        pair("roster print to PDF", "RosterPrint", "RosterPrintSqlAlone", "the reads alone", 1000);
-    }
-
-private:
-    void pair(const char* what, const std::string& work, const std::string& bare, const char* bareWhat, double target)
-    {
-        const auto w = times_.find(work);
-        const auto b = times_.find(bare);
-        if (w == times_.end() || b == times_.end())
-            return;
-        std::printf("%s: %.2f ms (target under %.0f ms); %s: %.2f ms\n", what, w->second, target, bareWhat, b->second);
-    }
-    std::map<std::string, double> times_;
-};
 
 }  // namespace
 
@@ -229,7 +203,15 @@ int main(int argc, char** argv)
     schedule->loadPersonList();
     layOutSchedule();
 
-    PairReporter reporter;
+    BesideBareWork reporter({
+        {"person list", "PersonList", "PersonListSqlAlone", "the query alone", 20},
+        {"Add/Update with 31 weeks of lists", "AddUpdatePerson", "AddUpdatePersonSqlAlone", "the statements alone",
+         150},
+        {"whole-schedule e-mail with compaction", "EmailWholeSchedule", "EmailFileWriteAlone",
+         "the hand-over file written alone", 100},
+        {"compaction on the kept copy", "CompactionAlone", "GridCopyAlone", "the copy alone", 100},
+        {"roster print to PDF", "RosterPrint", "RosterPrintSqlAlone", "the reads alone", 1000},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     WindowRegistry::instance().unloadAll();
     mdi.reset();
