@@ -94,8 +94,6 @@ fpSpread* fixedGrid(QWidget* parent, const char* name)
 {
     auto* g = new fpSpread(parent);
     g->setObjectName(QLatin1String(name));
-    // The widths are made for a small font: at the grid's usual size dates and headings would be cut.
-    g->setAllFontSize(8.25);
     g->setDisplayColHeaders(false);
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

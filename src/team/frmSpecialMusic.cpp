@@ -90,8 +90,6 @@ frmSpecialMusic::frmSpecialMusic(QWidget* parent) : ChildWindow(parent)
     fpSMusic->setColWidth(3, 7.37);
     fpSMusic->setColWidth(4, 6.87);
     fpSMusic->setEditable(false);
-    // The widths are made for the small list font; at the grid's usual size a date would be cut.
-    fpSMusic->setAllFontSize(8.25);
     fpSMusic->setColWidth(0, 3);
 
     connectHandler(fpSMusic, &fpSpread::Click, this, &frmSpecialMusic::fpSMusic_Click);

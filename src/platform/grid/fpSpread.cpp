@@ -200,15 +200,6 @@ bool fpSpread::loadFromFile(const QString& path)
     return SnapshotFile::load(*grid_, path);
 }
 
-void fpSpread::setAllFontSize(double size)
-{
-    grid_->setFontSize(-1, -1, -1, -1, size);
-    // The headers are drawn in the widget's own font.
-    QFont headers = font();
-    headers.setPointSizeF(size);
-    QTableView::setFont(headers);
-}
-
 bool fpSpread::exportRangeToHtml(int col, int row, int col2, int row2, const QString& path)
 {
     return HtmlExport::write(grid_->addressed(), col, row, col2, row2, path);

@@ -101,7 +101,6 @@ public:
     void setForeColor(int c, int r, int c2, int r2, QRgb rgb) { grid_->setForeColor(c, r, c2, r2, rgb); } // text colour
     void setBorder(int c, int r, int c2, int r2, int edges, bool on = true) { grid_->setBorder(c, r, c2, r2, edges, on); } // grid::BorderTop | ...
     void setWordWrap(int c, int r, int c2, int r2, bool on) { grid_->setWordWrap(c, r, c2, r2, on); } // wrap long text inside the cell
-    void setAllFontSize(double size);                                       // every cell and the headers, points
     bool bold(int col, int row) const { return grid_->bold(col, row); }           // whether the cell is bold
     QRgb backColor(int col, int row) const { return grid_->backColor(col, row); } // the cell's back colour
     grid::HAlign alignment(int col, int row) const { return grid_->alignment(col, row); } // the cell's alignment
