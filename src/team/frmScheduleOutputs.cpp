@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include <optional>
+
 using namespace ScheduleLayout;
 
 namespace {
@@ -181,7 +183,7 @@ void frmSchedule::emailSchedule()
         MsgBox(kWrongDate, vbInformation);
         return;
     }
-    BusyPointer busy;
+    std::optional<BusyPointer> busy(std::in_place);
     setLayoutWidths(fpSchedule->grid());
     if (fpSchedule->text(1, ScheduleTitleRow).isEmpty())
         return;
@@ -189,6 +191,7 @@ void frmSchedule::emailSchedule()
     if (range) {
         const auto found = ScheduleOutputs::findRange(fpSchedule->grid(), txtFrom->text(), txtto->text());
         if (!found) {
+            busy.reset();
             MsgBox(kWrongDate, vbInformation);
             return;
         }
