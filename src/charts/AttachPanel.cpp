@@ -18,11 +18,6 @@ const QString kAssignTo = QStringLiteral("Assign To: ");
 
 enum SongCol { colId = 1, colTitle = 2 };
 
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
-}
-
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -42,18 +37,18 @@ AttachPanel::AttachPanel(QWidget* parent) : QFrame(parent)
     resize(Twips::toPixels(3465), Twips::toPixels(4695));
 
     Label1 = plainLabel(QStringLiteral("Assign To Database"), this);
-    Label1->setGeometry(twips(60, 30, 2700, 330));
+    Label1->setGeometry(Twips::toRect(60, 30, 2700, 330));
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
     cmdCloseAssign = new QToolButton(this);
     cmdCloseAssign->setText(QStringLiteral("×"));
     cmdCloseAssign->setToolTip(QStringLiteral("Close"));
-    cmdCloseAssign->setGeometry(twips(3060, 0, 345, 345));
+    cmdCloseAssign->setGeometry(Twips::toRect(3060, 0, 345, 345));
     lblAssign = plainLabel(kLocation, this);
-    lblAssign->setGeometry(twips(255, 525, 2895, 645));
+    lblAssign->setGeometry(Twips::toRect(255, 525, 2895, 645));
     fpAttach = new fpSpread(this);
-    fpAttach->setGeometry(twips(315, 1245, 2730, 1740));
+    fpAttach->setGeometry(Twips::toRect(315, 1245, 2730, 1740));
     fpAttach->setMaxCols(2);
     fpAttach->setMaxRows(0);
     fpAttach->setEditable(false);
@@ -61,9 +56,9 @@ AttachPanel::AttachPanel(QWidget* parent) : QFrame(parent)
     fpAttach->setDisplayRowHeaders(false);
     fpAttach->setText(colTitle, 0, QStringLiteral("Title"));
     lblAssignSong = plainLabel(kAssignTo, this);
-    lblAssignSong->setGeometry(twips(225, 3120, 2895, 645));
+    lblAssignSong->setGeometry(Twips::toRect(225, 3120, 2895, 645));
     cmdSaveAssigned = new QPushButton(QStringLiteral("Store"), this);
-    cmdSaveAssigned->setGeometry(twips(870, 3855, 1680, 330));
+    cmdSaveAssigned->setGeometry(Twips::toRect(870, 3855, 1680, 330));
     hide();
 }
 
@@ -106,10 +101,15 @@ void AttachPanel::store()
 {
     // Only a song clicked since the panel was opened: the list's active row
     // may be left over from an earlier opening with other rows.
+    const QString refusal = QStringLiteral("Please select a song title to assign this file to.");
     if (chosenId_ <= 0) {
-        MsgBox(QStringLiteral("Please select a song title to assign this file to."), vbInformation);
+        MsgBox(refusal, vbInformation);
         return;
     }
-    dbConnection.execute(QStringLiteral("UPDATE songs SET fileLoco = ? WHERE ID = ?"), {path(), chosenId_});
+    // The song may have been deleted in the library since the list was filled.
+    if (dbConnection.execute(QStringLiteral("UPDATE songs SET fileLoco = ? WHERE ID = ?"), {path(), chosenId_}) == 0) {
+        MsgBox(refusal, vbInformation);
+        return;
+    }
     MsgBox(QStringLiteral("Done!"), vbInformation);
 }
