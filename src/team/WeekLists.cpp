@@ -12,29 +12,41 @@ namespace WeekLists {
 
 namespace {
 
-struct RosterRow {
-    QStringList entries;  // role, then role2 and role3 when given
-    QString vDays;
-    QString excludeScheduling;
+// The roster's entries, sorted once as a sorted grid column orders them:
+// without regard to case, equal entries in query order. A week's list is the
+// entries of the people available that week, in this order.
+struct Roster {
+    struct Person {
+        QString vDays;
+        QString excludeScheduling;
+    };
+    struct Entry {
+        QString text;
+        int person;
+    };
+    std::vector<Person> people;
+    std::vector<Entry> entries;
 };
 
-std::vector<RosterRow> readRoster(const db::Connection& db)
+Roster readRoster(const db::Connection& db)
 {
-    std::vector<RosterRow> roster;
+    Roster roster;
     for (db::Recordset rs = db.query(QStringLiteral(
              "SELECT fName, lName, role, role2, role3, vDays, excludeScheduling FROM personell "
              "ORDER BY role COLLATE NOCASE, ID"));
          !rs.atEnd(); rs.next()) {
-        RosterRow row;
+        const int person = int(roster.people.size());
         const QString first = rs.text(0), last = rs.text(1);
-        row.entries << entry(rs.text(2), first, last);
+        roster.entries.push_back({entry(rs.text(2), first, last), person});
         for (int c : {3, 4})
             if (!rs.text(c).isEmpty())
-                row.entries << entry(rs.text(c), first, last);
-        row.vDays = rs.text(5);
-        row.excludeScheduling = rs.text(6);
-        roster.push_back(std::move(row));
+                roster.entries.push_back({entry(rs.text(c), first, last), person});
+        roster.people.push_back({rs.text(5), rs.text(6)});
     }
+    // Every entry holds a ":", so none reads as a number and the grid's order is the case-blind one.
+    std::stable_sort(roster.entries.begin(), roster.entries.end(), [](const Roster::Entry& a, const Roster::Entry& b) {
+        return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
+    });
     return roster;
 }
 
@@ -43,17 +55,21 @@ struct WeekList {
     int maxDrop = 0;
 };
 
-WeekList listFor(const std::vector<RosterRow>& roster, const QString& dateText)
+WeekList listFor(const Roster& roster, const QString& dateText)
 {
-    QStringList entries;
-    for (const RosterRow& person : roster)
-        if (isAvailable(dateText, person.vDays, person.excludeScheduling))
-            entries << person.entries;
-    // The grid's own order for a sorted column: without regard to case, equal entries as they came.
-    std::stable_sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
-        return grid::compareCellTexts(grid::CellType::Plain, a, b) < 0;
-    });
-    return {itemList(entries), maxDrop(int(entries.size()))};
+    std::vector<char> available(roster.people.size());
+    for (size_t p = 0; p < roster.people.size(); ++p)
+        available[p] = isAvailable(dateText, roster.people[p].vDays, roster.people[p].excludeScheduling);
+    QString items;
+    int count = 0;
+    for (const Roster::Entry& e : roster.entries) {
+        if (!available[size_t(e.person)])
+            continue;
+        items += e.text;
+        items += QLatin1Char('\t');
+        ++count;
+    }
+    return {items, maxDrop(count)};
 }
 
 }  // namespace
@@ -69,14 +85,6 @@ bool isAvailable(const QString& dateText, const QString& vDays, const QString& e
     return !onVacation && excludeScheduling == QLatin1String("0");
 }
 
-QString itemList(const QStringList& sortedEntries)
-{
-    QString items;
-    for (const QString& e : sortedEntries)
-        items += e + QLatin1Char('\t');
-    return items;
-}
-
 int maxDrop(int entries)
 {
     return entries > 24 ? 25 : entries;
@@ -85,7 +93,7 @@ int maxDrop(int entries)
 void build(const db::Connection& db, grid::GridModel& schedule)
 {
     using namespace ScheduleLayout;
-    const std::vector<RosterRow> roster = readRoster(db);
+    const Roster roster = readRoster(db);
     const int positions = blockPositions(schedule);
     // Weeks with the same date text (every undated position) share one list.
     QHash<QString, WeekList> lists;

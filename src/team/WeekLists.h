@@ -26,8 +26,6 @@ QString entry(const QString& role, const QString& firstName, const QString& last
 // An empty date text occurs within every non-empty vDays and within no empty one.
 bool isAvailable(const QString& dateText, const QString& vDays, const QString& excludeScheduling);
 
-// The sorted entries joined into a drop-down item list, each followed by a Tab.
-QString itemList(const QStringList& sortedEntries);
 // How many items a drop-down shows at once: 25 at most.
 int maxDrop(int entries);
 

@@ -1,0 +1,188 @@
+// The scheduling window on the large library (200,000 plays) with a roster of
+// 200 people, each with three roles: "New" for 31 weeks with the week lists
+// and set titles (target under 150 ms), "Load Past" of a 31-week schedule
+// (under 100 ms) and finalizing 31 weeks (under 50 ms), each printed beside
+// the bare work it cannot do without (the queries alone, the file read alone,
+// the statements alone).
+#include "BesideBareWork.h"
+#include "LargeLibrary.h"
+
+#include "common/ServiceDate.h"
+#include "platform/grid/SnapshotFile.h"
+#include "platform/grid/fpSpread.h"
+#include "platform/ui/CommonDialog.h"
+#include "shell/FailureHandler.h"
+#include "shell/Module1.h"
+#include "shell/WindowRegistry.h"
+#include "shell/frmMDI.h"
+#include "team/ScheduleLayout.h"
+#include "team/SchedulePlayers.h"
+#include "team/frmSchedule.h"
+
+#include <QApplication>
+#include <QDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+frmSchedule* schedule = nullptr;
+QString scheduleFile;
+const QDate firstSunday(2025, 3, 2);
+constexpr int kWeeks = 31;
+
+void addRoster()
+{
+    const QString roles[] = {"Piano", "Guitar", "Vocals", "Bass", "Drums", "Keys"};
+    db::Connection::Transaction transaction(dbConnection);
+    for (int i = 0; i < 200; ++i) {
+        // Every fifth person is away on two of the weeks.
+        const QString vDays = i % 5 == 0 ? ServiceDate::format(firstSunday.addDays(7 * (i % kWeeks))) + ":" +
+                                               ServiceDate::format(firstSunday.addDays(7 * ((i + 3) % kWeeks)))
+                                         : QString();
+        dbConnection.execute("INSERT INTO personell (fName, lName, role, role2, role3, vDays, excludeScheduling) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                             {QString("First%1").arg(i), QString("O'Last%1").arg(i), roles[i % 6],
+                              roles[(i + 1) % 6], roles[(i + 2) % 6], vDays, i % 50 == 49 ? "1" : "0"});
+    }
+    transaction.commit();
+}
+
+void layOutNew()
+{
+    schedule->fpPickDate->setText(1, 1, ServiceDate::format(firstSunday));
+    schedule->fpPickDate->setText(2, 1, QString::number(kWeeks));
+    schedule->cmdLoadDates_Click();
+}
+
+// Eight picks in every week, from its own drop-down list.
+void pickEightPerWeek()
+{
+    for (int k = 0; k < kWeeks; ++k) {
+        const int row = ScheduleLayout::dateRow(k);
+        const QStringList items = schedule->fpSchedule->comboItems(ScheduleLayout::colTeam, row).split('\t');
+        for (int i = 0; i < 8; ++i)
+            schedule->fpSchedule->setText(ScheduleLayout::colTeam, row + i, items.value(i * 7));
+    }
+}
+
+void NewThirtyOneWeeks(benchmark::State& state)
+{
+    for (auto _ : state)
+        layOutNew();
+    state.counters["weeks"] = kWeeks;
+}
+BENCHMARK(NewThirtyOneWeeks)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// The two queries the week lists cannot do without, read to the end.
+void NewQueriesAlone(benchmark::State& state)
+{
+    QVariantList dates;
+    QString marks;
+    for (int k = 0; k < 31; ++k) {
+        dates << ServiceDate::format(firstSunday.addDays(7 * k));
+        marks += k ? ", ?" : "?";
+    }
+    for (auto _ : state) {
+        int rows = 0;
+        for (db::Recordset rs = dbConnection.query(
+                 "SELECT fName, lName, role, role2, role3, vDays, excludeScheduling FROM personell "
+                 "ORDER BY role COLLATE NOCASE, ID");
+             !rs.atEnd(); rs.next())
+            ++rows;
+        dbConnection.forEachRow("SELECT title, played_date FROM played_on WHERE played_date IN (" + marks +
+                                    ") ORDER BY played_date, ID",
+                                dates, [&](const db::RowView&) { ++rows; });
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(NewQueriesAlone)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+void LoadPastThirtyOneWeeks(benchmark::State& state)
+{
+    CommonDialogSeam::setChooser([](const CommonDialogSeam::Request&) { return QStringList{scheduleFile}; });
+    for (auto _ : state)
+        schedule->cmdLoadSched_Click();
+    CommonDialogSeam::setChooser({});
+}
+BENCHMARK(LoadPastThirtyOneWeeks)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+void LoadPastFileReadAlone(benchmark::State& state)
+{
+    for (auto _ : state) {
+        grid::GridModel grid;
+        benchmark::DoNotOptimize(grid::SnapshotFile::load(grid, scheduleFile));
+    }
+}
+BENCHMARK(LoadPastFileReadAlone)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+void FinalizeThirtyOneWeeks(benchmark::State& state)
+{
+    for (auto _ : state)
+        SchedulePlayers::finalize(dbConnection, schedule->fpSchedule->grid());
+    state.counters["players"] = dbConnection.query("SELECT COUNT(*) FROM schedule").number(0);
+}
+BENCHMARK(FinalizeThirtyOneWeeks)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
+
+// The same statements with the picks already in hand.
+void FinalizeStatementsAlone(benchmark::State& state)
+{
+    std::vector<QVariantList> rows;
+    QStringList dates;
+    for (db::Recordset rs = dbConnection.query("SELECT player, instrument, pdate FROM schedule ORDER BY ID");
+         !rs.atEnd(); rs.next()) {
+        rows.push_back({rs.text(0), rs.text(1), rs.text(2)});
+        if (!dates.contains(rs.text(2)))
+            dates << rs.text(2);
+    }
+    for (auto _ : state) {
+        db::Connection::Transaction transaction(dbConnection);
+        for (const QString& d : dates)
+            dbConnection.execute("DELETE FROM schedule WHERE pdate = ?", {d});
+        for (const QVariantList& r : rows)
+            dbConnection.execute("INSERT INTO schedule (player, instrument, pdate) VALUES (?, ?, ?)", r);
+        transaction.commit();
+    }
+}
+BENCHMARK(FinalizeStatementsAlone)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QuirevaleApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    LargeLibrary library;
+    auto mdi = openMainWindow(library);
+    if (!mdi)
+        return 1;
+    addRoster();
+    mdi->cmdScheduling_Click();
+    schedule = WindowRegistry::instance().find<frmSchedule>();
+    if (!schedule) {
+        std::fprintf(stderr, "the scheduling window did not open\n");
+        return 1;
+    }
+    layOutNew();
+    pickEightPerWeek();
+    scheduleFile = QDir(library.folder()).filePath("schedules/31 weeks.scd");
+    if (!grid::SnapshotFile::save(schedule->fpSchedule->grid(), scheduleFile)) {
+        std::fprintf(stderr, "the schedule file could not be written\n");
+        return 1;
+    }
+    SchedulePlayers::finalize(dbConnection, schedule->fpSchedule->grid());
+
+    BesideBareWork reporter({
+        {"New, 31 weeks", "NewThirtyOneWeeks", "NewQueriesAlone", "the two queries alone", 150},
+        {"Load Past, 31 weeks", "LoadPastThirtyOneWeeks", "LoadPastFileReadAlone", "the file read alone", 100},
+        {"Finalize, 31 weeks", "FinalizeThirtyOneWeeks", "FinalizeStatementsAlone", "the statements alone", 50},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    WindowRegistry::instance().unloadAll();
+    mdi.reset();
+    return 0;
+}
