@@ -65,21 +65,46 @@ FileCopy::Problem problem(int number, const QString& text)
     return FileCopy::Problem{number, text};
 }
 
+// The first lines of a long report: a refusal is read in a box, not searched.
+QString briefly(const QString& text)
+{
+    constexpr int kLines = 3;
+    constexpr int kChars = 300;
+    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const bool more = lines.size() > kLines;
+    lines = lines.mid(0, kLines);
+    QString result = lines.join(QLatin1Char('\n'));
+    if (result.size() > kChars)
+        result = result.left(kChars) + QStringLiteral("...");
+    else if (more)
+        result += QStringLiteral("\n...");
+    return result;
+}
+
+// SQLite's quick check of every page: empty when the database reads back
+// whole, else the first of what it found.
+QString databaseDamage(db::Connection& connection)
+{
+    try {
+        db::Recordset rs = connection.query(QStringLiteral("PRAGMA quick_check"));
+        const QString verdict = rs.atEnd() ? QString() : rs.text(0);
+        return verdict == QLatin1String("ok") ? QString() : briefly(verdict);
+    } catch (const Failure& failure) {
+        return briefly(failure.text());
+    }
+}
+
 // A candidate for restore must open as our database and read back whole.
 bool usableDatabase(const QString& path, QString* why)
 {
     db::Connection probe;
-    if (!probe.open(path, databaseSchema(), why))
+    if (!probe.open(path, databaseSchema(), why)) {
+        *why = briefly(*why);
         return false;
-    try {
-        db::Recordset rs = probe.query(QStringLiteral("PRAGMA quick_check"));
-        const QString verdict = rs.atEnd() ? QString() : rs.text(0);
-        if (verdict != QLatin1String("ok")) {
-            *why = QStringLiteral("The file %1 is damaged: %2").arg(shown(path), verdict);
-            return false;
-        }
-    } catch (const Failure& failure) {
-        *why = QStringLiteral("The file %1 is damaged: %2").arg(shown(path), failure.text());
+    }
+    const QString damage = databaseDamage(probe);
+    if (!damage.isEmpty()) {
+        *why = QStringLiteral("The file %1 is damaged: %2").arg(shown(path), damage);
         return false;
     }
     return true;
@@ -198,7 +223,10 @@ void frmBackup::copyTicked(Direction direction)
         const Item& item = items()[i];
         cd.CancelError = true;
         cd.FileName = backup ? item.backupName : item.restoreName;
-        if (!cd.ShowSave())
+        // Where the dialog was last used, never the folder the program was started from.
+        cd.InitDir = cd.lastFolder();
+        // A backup goes into a folder; a restore opens what is there.
+        if (!(backup ? cd.ShowSave() : cd.ShowOpen()))
             continue;
         QString folder = QFileInfo(cd.FileName).absolutePath();
         if (!folder.endsWith(QLatin1Char('/')))
@@ -241,6 +269,15 @@ QList<FileCopy::Problem> frmBackup::backupItem(int index, const QString& folder,
         if (FileCopy::sameEntry(target, Module1::databasePath()))
             return {problem(FileCopy::PathFileAccessError,
                             QStringLiteral("%1 is the program's own database; choose another folder.").arg(shown(target)))};
+        // A damaged database is not copied: it would replace a good backup.
+        // (Checked here rather than at start-up: on a large library the check
+        // takes a good part of the start-up time.)
+        const QString damage = databaseDamage(dbConnection);
+        if (!damage.isEmpty())
+            return {problem(Failure::DatabaseError,
+                            QStringLiteral("The database is damaged and was not backed up: %1\nPlease restore the "
+                                           "database from a backup (Restore, with Database ticked).")
+                                .arg(damage))};
         // A snapshot through SQLite holds every committed change, whatever
         // the journal keeps beside the file.
         QTemporaryDir scratch;
@@ -286,6 +323,10 @@ QList<FileCopy::Problem> frmBackup::restoreItem(int index, const QString& folder
     if (item.folder.isEmpty()) {
         const QString source = folder + databaseFile;
         const QString ours = Module1::databasePath();
+        if (QFileInfo(source).isDir())
+            return {problem(FileCopy::PathFileAccessError,
+                            QStringLiteral("%1 is a folder, not a database file. The database has not been changed.")
+                                .arg(shown(source)))};
         if (!QFileInfo(source).isFile())
             return {problem(FileCopy::FileNotFound,
                             QStringLiteral("There is no %1 in %2. The database has not been changed.")
@@ -336,7 +377,8 @@ void frmBackup::lblReformatDB_Click()
 {
     const QString warning = QStringLiteral("Clicking 'YES' below will erase all ") +
                             QStringLiteral("the information in the database.\n\nPROCEED WITH CAUTION");
-    if (MsgBox(warning, vbYesNo, QStringLiteral("WARNING!")) != vbYes)
+    // No is the default: Enter must never empty the database.
+    if (MsgBox(warning, vbYesNo | vbDefaultButton2, QStringLiteral("WARNING!")) != vbYes)
         return;
     {
         // All of it or none of it.

@@ -52,7 +52,8 @@ frmNotes::frmNotes(QWidget* parent) : ChildWindow(parent)
     fpNotifyUntil->setDisplayColHeaders(false);
     fpNotifyUntil->setDisplayRowHeaders(false);
     fpNotifyUntil->setColWidth(1, 12);
-    fpNotifyUntil->setCellTypeDate(1, 1, 1, 1, grid::DateYear::FourDigit, QDate(1990, 1, 1), QDate(2100, 12, 31));
+    // Stored as two digits for a new note: only years that read back the same.
+    fpNotifyUntil->setCellTypeDate(1, 1, 1, 1, grid::DateYear::FourDigit, QDate(1990, 1, 1), QDate(2089, 12, 31));
     fpNotifyUntil->setFixedHeight(Twips::toPixels(420));
     fpNotifyUntil->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fpNotifyUntil->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

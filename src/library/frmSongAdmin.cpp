@@ -35,6 +35,8 @@
 namespace {
 
 constexpr int kEditorRows = 13;
+constexpr int kPlaylistRow = 11;
+const QString kCurrentPlaylist = QStringLiteral("Current");
 constexpr int kCategoryGridRows = 50;
 const QString kNoLongerThere = QStringLiteral(
     "This song is no longer in the database. The song list will be reloaded.");
@@ -338,6 +340,8 @@ void frmSongAdmin::songNoLongerThere()
 void frmSongAdmin::clearEditor()
 {
     fpSMsong->clearRange(1, 1, -1, -1);
+    // A new song is on the current playlist unless the user says otherwise.
+    fpSMsong->setText(1, kPlaylistRow, kCurrentPlaylist);
 }
 
 void frmSongAdmin::clearPlayDates()
@@ -396,8 +400,13 @@ void frmSongAdmin::cmdAdd_Click()
         return;
     }
 
+    if (v[kPlaylistRow].isEmpty())
+        v[kPlaylistRow] = kCurrentPlaylist;  // else the song would be on no playlist, in no chooser
+
     // The play dates are written only for the song they were shown with (or,
-    // for a new song, typed for it), and only when every one is a date.
+    // for a new song, typed for it), and only when every date the user typed
+    // or changed is a date; a stored text that is no date, left as it was,
+    // is kept as it is.
     const bool playDatesBelong = fpdp->text(3, 1) == v[1];
     struct Play {
         QString oldId, date;
@@ -409,6 +418,8 @@ void frmSongAdmin::cmdAdd_Click()
             const QString typed = fpdp->text(2, r);
             if (!typed.isEmpty()) {
                 play.date = ServiceDate::normalise(typed);
+                if (play.date.isEmpty() && typed == storedPlayDate(play.oldId))
+                    play.date = typed;  // an old text that is no date, left alone by the user
                 if (play.date.isEmpty()) {
                     MsgBox(QStringLiteral("\"%1\" is not a date. Please enter play dates as mm/dd/yy.").arg(typed));
                     return;
@@ -462,6 +473,15 @@ void frmSongAdmin::cmdAdd_Click()
 
     clearEditor();
     clearPlayDates();
+}
+
+QString frmSongAdmin::storedPlayDate(const QString& playId) const
+{
+    if (playId.isEmpty())
+        return QString();
+    db::Recordset rs =
+        dbConnection.query(QStringLiteral("SELECT played_date FROM played_on WHERE ID = ?"), {playId.toLongLong()});
+    return rs.atEnd() ? QString() : rs.text(0);
 }
 
 void frmSongAdmin::cmdDel_Click()
@@ -589,7 +609,13 @@ void frmSongAdmin::cmdAddCat_Click()
         MsgBox(QStringLiteral("Provide a name for the category."));
         return;
     }
-    if (isReservedCategory(name) || pickedCategoryIsReserved()) {
+    // "Hymns" keeps its name but may get a new description.
+    const bool pickedHymns = pickedCategoryIsReserved();
+    if (pickedHymns && name != lblOldName->text()) {
+        MsgBox(QStringLiteral("Hymns is a reserved category, you can not rename it."));
+        return;
+    }
+    if (isReservedCategory(name) && !pickedHymns) {
         MsgBox(QStringLiteral("Hymns is a reserved category, you can not add it."));
         return;
     }

@@ -83,6 +83,8 @@ private:
     void clearEditor();
     void clearPlayDates();
     void songNoLongerThere();
+    // The played_on text of that play as stored; empty for none.
+    QString storedPlayDate(const QString& playId) const;
     void fillCategoryGrid();
     bool isReservedCategory(const QString& name) const;
     bool pickedCategoryIsReserved() const;

@@ -61,12 +61,18 @@ TEST_F(LastPlayedTest, CategoryQueryReadsOnlyThatCategorysSongs)
     const qint64 both = addSong("Both", "Praise", "Worship");
     const qint64 praise = addSong("Praise only", "Praise");
     const qint64 worship = addSong("Worship only", "Worship");
-    for (qint64 id : {both, praise, worship})
+    exec("INSERT INTO songs (title, cat1, cat3, cat5) VALUES ('Fifth slot', 'Other', 'Praise', 'Worship')");
+    const qint64 fifth = scalar("SELECT MAX(ID) FROM songs").toLongLong();
+    for (qint64 id : {both, praise, worship, fifth})
         addPlays(id, {"03/01/26"});
 
-    EXPECT_EQ(LastPlayed::forCategories(dbConnection, "Worship", "").keys().size(), 2);
-    const auto bothCats = LastPlayed::forCategories(dbConnection, "Worship", "Praise");
-    EXPECT_EQ(bothCats.keys(), QList<qint64>{both});
+    QList<qint64> worshipSongs = LastPlayed::forCategories(dbConnection, "Worship", "").keys();
+    std::sort(worshipSongs.begin(), worshipSongs.end());
+    EXPECT_EQ(worshipSongs, (QList<qint64>{both, worship, fifth}));
+    QList<qint64> bothCats = LastPlayed::forCategories(dbConnection, "Worship", "Praise").keys();
+    std::sort(bothCats.begin(), bothCats.end());
+    EXPECT_EQ(bothCats, (QList<qint64>{both, fifth}));
+    EXPECT_EQ(LastPlayed::forCategories(dbConnection, "Worship", "").value(fifth), QDate(2026, 3, 1));
 }
 
 TEST_F(LastPlayedTest, PlayDatesNewestFirstDistinctAndCapped)

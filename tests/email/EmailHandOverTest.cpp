@@ -12,6 +12,19 @@
 
 namespace {
 
+// The exported file of the fixture's two rows, its lines joined without line ends.
+const QString kHandedOverBody = QStringLiteral(
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><HTML><HEAD>"
+    "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\"><TITLE></TITLE></HEAD><BODY>"
+    "<TABLE CELLSPACING=0 CELLPADDING=0 BORDER=0 WIDTH=120 STYLE=\"border-collapse:collapse\">"
+    "<COL WIDTH=60><COL WIDTH=60>"
+    "<TR HEIGHT=17><TD BGCOLOR=\"#FFFFFF\" STYLE=\"font-family:'Arial';font-size:8.25pt;white-space:nowrap\">"
+    "03/01/26</TD><TD BGCOLOR=\"#FFFFFF\" STYLE=\"font-family:'Arial';font-size:8.25pt;white-space:nowrap\">"
+    "Amazing Grace</TD></TR>"
+    "<TR HEIGHT=17><TD BGCOLOR=\"#FFFFFF\" STYLE=\"font-family:'Arial';font-size:8.25pt;white-space:nowrap\">"
+    "&nbsp;</TD><TD BGCOLOR=\"#FFFFFF\" STYLE=\"font-family:'Arial';font-size:8.25pt;white-space:nowrap\">"
+    "How Great &lt;Thou&gt; Art &amp; more</TD></TR></TABLE></BODY></HTML>");
+
 class EmailHandOverTest : public EmailFixture {
 protected:
     void SetUp() override
@@ -59,7 +72,7 @@ TEST_F(EmailHandOverTest, HandOver_LoadsTheClosedWindowThenShowsTheJoinedBodyRea
     EXPECT_FALSE(window->cmdAddNote->isHidden());
 
     const QString body = window->txtMsg->toPlainText();
-    EXPECT_EQ(body, HandOverFile::joined(HandOverFile::splitLines(fileText())));
+    EXPECT_EQ(body, kHandedOverBody);
     EXPECT_FALSE(body.contains('\r'));
     EXPECT_TRUE(body.contains("<HTML>"));
     EXPECT_TRUE(body.contains("Amazing Grace"));
@@ -167,7 +180,7 @@ TEST_F(EmailHandOverTest, NoteOnAHandedOverBody_IsAddedAfterTheHtmlTagAndCleared
     window->cmdAddNote->click();
     window->cmdClearNote->click();
     EXPECT_EQ(fileText(), exported);
-    EXPECT_EQ(window->txtMsg->toPlainText(), HandOverFile::joined(HandOverFile::splitLines(exported)));
+    EXPECT_EQ(window->txtMsg->toPlainText(), kHandedOverBody);
 }
 
 }  // namespace

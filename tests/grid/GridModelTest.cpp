@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScriptedMsgBox.h"
+
 using namespace grid;
 
 namespace {
@@ -531,16 +533,29 @@ TEST(fpSpreadEvents, PickingFromAListIsAUserEdit)
     EXPECT_EQ(grid.text(4, 2), QStringLiteral("Bo Kim: Keys"));
 }
 
-TEST(fpSpreadEvents, ATypedNonDateInADateCellIsRefused)
+TEST(fpSpreadEvents, ATypedNonDateInADateCellIsRefusedWithTheFormNamed)
 {
+    ScriptedMsgBox msgBox;
     fpSpread grid;
-    grid.setCellTypeDate(2, 1, 2, 1);
+    grid.setMaxCols(3);
+    grid.setCellTypeDate(2, 1, 2, 1, DateYear::TwoDigit, QDate(1990, 1, 1), QDate(2100, 12, 31));
+    grid.setCellTypeNumber(3, 1, 3, 1);
     grid.setText(2, 1, QStringLiteral("03/01/26"));
     QSignalSpy changes(&grid, &fpSpread::Change);
     EXPECT_FALSE(grid.grid().setData(grid.grid().index(0, 1), QStringLiteral("next Sunday")));
     EXPECT_EQ(grid.text(2, 1), QStringLiteral("03/01/26"));
+    // Told once the editor has closed.
+    EXPECT_TRUE(msgBox.shown().empty());
+    msgBox.expect(QStringLiteral("\"next Sunday\" is not a date this cell takes. Please enter the date as mm/dd/yy, "
+                                 "from 01/01/1990 to 12/31/2089."));
+    QApplication::processEvents();
+    msgBox.verify();
+
     EXPECT_TRUE(grid.grid().setData(grid.grid().index(0, 1), QStringLiteral("3/8/2026")));
     EXPECT_EQ(grid.text(2, 1), QStringLiteral("03/08/26"));
+    EXPECT_FALSE(grid.grid().setData(grid.grid().index(0, 2), QStringLiteral("many")));  // not a date cell: no box
+    QApplication::processEvents();
+    EXPECT_EQ(msgBox.shown().size(), 1u);
     EXPECT_EQ(changes.count(), 1);
 }
 

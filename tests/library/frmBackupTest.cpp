@@ -390,6 +390,7 @@ TEST_F(BackupTest, RestoringAWrongOrDamagedDatabase_IsRefusedAndKeepsTheCurrentO
              QSqlDatabase::removeDatabase("foreign");
          }},
         {"missing", [](const QString& f) { QFile::remove(f); }},
+        {"a folder where the file should be", [](const QString& f) { QDir().mkpath(f); }},
     };
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,11 +404,66 @@ TEST_F(BackupTest, RestoringAWrongOrDamagedDatabase_IsRefusedAndKeepsTheCurrentO
         const QString report = msgBox.shown().back().prompt;
         EXPECT_TRUE(report.startsWith("Error Number ")) << report.toStdString();
         EXPECT_TRUE(report.contains("\nDescription Database: ")) << report.toStdString();
+        // Read in a box: a few lines, never the checker's whole report.
+        EXPECT_LT(report.size(), 800) << report.toStdString();
+        EXPECT_LE(report.count('\n'), 8) << report.toStdString();
+        if (QFileInfo(awayPath("db1.mdb")).isDir())
+            EXPECT_TRUE(report.contains("db1.mdb is a folder, not a database file.")) << report.toStdString();
         EXPECT_TRUE(dbConnection.isOpen());
         EXPECT_EQ(scalar("SELECT title FROM songs"), "Still here");
         EXPECT_EQ(readFile(path("db1.mdb")), ours);
         EXPECT_EQ(QDir(home()).entryList({"db1.mdb*"}, QDir::Files), QStringList{"db1.mdb"});
     }
+}
+
+TEST_F(BackupTest, DialogsOpenWhereTheSharedDialogWasLastUsedAndRestoreOpens)
+{
+    tick({1});
+    dialog.cancel();
+    window()->cmdBack_Click();
+    EXPECT_EQ(QDir::fromNativeSeparators(dialog.shown().back().initDir), QDir::homePath())
+        << "before any use: the user's folder, not the one the program was started from";
+
+    writeFile(awayPath("saved sets/a.set"), "from backup");
+    dialog.choose(awayPath("saved sets/a.set"));
+    msgBox.expect("Restored Saved Sets To: ");
+    window()->cmdRestore_Click();
+    EXPECT_EQ(dialog.shown().back().mode, CommonDialog::Mode::Open);
+    EXPECT_EQ(dialog.shown().back().fileName, "Restore Saved Sets From");
+
+    dialog.cancel();
+    window()->cmdBack_Click();
+    EXPECT_EQ(dialog.shown().back().mode, CommonDialog::Mode::Save);
+    EXPECT_EQ(QDir::cleanPath(QDir::fromNativeSeparators(dialog.shown().back().initDir)),
+              QDir::cleanPath(awayPath("saved sets")));
+}
+
+TEST_F(BackupTest, ADamagedDatabaseIsNotBackedUpAndTheUserIsToldToRestore)
+{
+    db::Connection::Transaction many(dbConnection);
+    for (int i = 0; i < 400; ++i)
+        exec("INSERT INTO songs (title, artist) VALUES (?, ?)", {QString("Song %1 ").arg(i).repeated(20), "x"});
+    many.commit();
+    writeFile(awayPath("db1.mdb"), "an older, good backup");
+
+    // Inner pages damaged; the file still opens.
+    dbConnection.close();
+    QByteArray bytes = readFile(path("db1.mdb"));
+    ASSERT_GT(bytes.size(), 100000);
+    for (int page = 12; page < 16; ++page)
+        bytes.replace(page * 4096, 64, QByteArray(64, '\x7f'));
+    writeFile(path("db1.mdb"), bytes);
+    QString error;
+    ASSERT_TRUE(Module1::openDatabase(&error)) << error.toStdString();
+
+    tick({0});
+    dialog.choose(awayPath("Copy Database Here"));
+    msgBox.expect("The database is damaged and was not backed up", vbOK, "Error");
+    window()->cmdBack_Click();
+    msgBox.verify();
+    EXPECT_TRUE(msgBox.shown().back().prompt.contains("Please restore the database from a backup"));
+    EXPECT_LT(msgBox.shown().back().prompt.size(), 800);
+    EXPECT_EQ(readFile(awayPath("db1.mdb")), "an older, good backup");
 }
 
 TEST_F(BackupTest, RestoringAFolder_ReplacesSameNamedFilesAndKeepsOthers)
@@ -448,6 +504,7 @@ TEST_F(EmptyingTest, Yes_EmptiesTheDataAndKeepsSettingsNotesSpecialMusicAndHymns
     msgBox.expect("Your database is empty.", vbOK, "Quirevale");
     window()->lblReformatDB_Click();
     EXPECT_EQ(msgBox.shown()[0].buttons(), vbYesNo);
+    EXPECT_TRUE(msgBox.shown()[0].secondIsDefault()) << "Enter answers No";
     EXPECT_EQ(msgBox.shown()[0].icon(), 0);
     EXPECT_EQ(msgBox.shown()[1].icon(), vbInformation);
 

@@ -178,9 +178,10 @@ TEST_F(NotesTest, NotifyTickedWithoutAValidDate_IsRefusedAndStoresNothing)
 {
     addNote("Existing", "", "01/10/26");
     notes();
-    // Texts the date cell refuses leave it empty, as does no date at all.
+    // Texts the date cell refuses leave it empty, as does no date at all. A
+    // year after 2089 would be stored as two digits and read back as 19xx.
     for (const QString& typed : {QString(), QString("someday"), QString("13/45/26"), QString("12/31/1989"),
-                                 QString("01/01/2101")}) {
+                                 QString("01/01/2095"), QString("01/01/2101")}) {
         SCOPED_TRACE(typed.toStdString());
         for (bool editing : {false, true}) {
             if (editing)
@@ -192,6 +193,9 @@ TEST_F(NotesTest, NotifyTickedWithoutAValidDate_IsRefusedAndStoresNothing)
             notes()->fpNotifyUntil->setText(1, 1, QString());
             // Typed into the cell as the user does.
             notes()->fpNotifyUntil->model()->setData(notes()->fpNotifyUntil->model()->index(0, 0), typed);
+            if (!typed.isEmpty())
+                msgBox.expect("Please enter the date as mm/dd/yy, from 01/01/1990 to 12/31/2089.");
+            settle();
             EXPECT_EQ(notes()->fpNotifyUntil->text(1, 1), "");
             msgBox.expect("Please enter the date (mm/dd/yy) to be notified until.", vbOK, "Quirevale");
             notes()->cmdAdd->click();

@@ -413,6 +413,57 @@ TEST_F(SongAdminTest, PlayDateThatIsNoDateIsRefusedAndNothingStored)
     EXPECT_EQ(editor(2), "Changed") << "the edit stays to be put right";
 }
 
+TEST_F(SongAdminTest, AStoredPlayTextThatIsNoDateIsKeptAndOnlyChangedDatesAreChecked)
+{
+    const qint64 id = addSong("Vision");
+    addPlay(id, "Easter");
+    addPlay(id, "02/22/26");
+    frmSongAdmin* w = open();
+    show("Vision");
+    type(3, "Trad.");
+    w->cmdAdd_Click();  // no box: the old text was not touched
+    EXPECT_EQ(scalar("SELECT artist FROM songs"), "Trad.");
+    EXPECT_EQ(storedPlays(id), (QStringList{"Vision|Easter", "Vision|02/22/26"}));
+
+    w->Command12_Click();
+    show("Vision");
+    w->fpdp->setText(2, 2, "Easter Sunday");
+    msgBox.expect("\"Easter Sunday\" is not a date. Please enter play dates as mm/dd/yy.");
+    w->cmdAdd_Click();
+    msgBox.verify();
+    EXPECT_EQ(storedPlays(id), (QStringList{"Vision|Easter", "Vision|02/22/26"}));
+}
+
+TEST_F(SongAdminTest, ADateTheEntryCellRefusesIsToldWithItsForm)
+{
+    frmSongAdmin* w = open();
+    QAbstractItemModel* model = w->fpdp->model();
+    EXPECT_FALSE(model->setData(model->index(0, 1), "13/45/20"));  // as the cell's editor writes it
+    msgBox.expect("\"13/45/20\" is not a date this cell takes. Please enter the date as mm/dd/yy");
+    settle();
+    msgBox.verify();
+    EXPECT_EQ(w->fpdp->text(2, 1), "");
+}
+
+TEST_F(SongAdminTest, ANewSongIsOnTheCurrentPlaylist)
+{
+    frmSongAdmin* w = open();
+    EXPECT_EQ(editor(11), "Current") << "a new song's Playlist cell";
+    type(2, "Vision");
+    type(5, "Hymns");
+    type(11, "");
+    w->cmdAdd_Click();
+    EXPECT_EQ(scalar("SELECT playlist FROM songs WHERE title = 'Vision'"), "Current");
+    EXPECT_EQ(editor(11), "Current");
+    EXPECT_EQ(editor(2), "");
+
+    type(2, "Old One");
+    type(5, "Hymns");
+    type(11, "Past");
+    w->cmdAdd_Click();
+    EXPECT_EQ(scalar("SELECT playlist FROM songs WHERE title = 'Old One'"), "Past");
+}
+
 TEST_F(SongAdminTest, SavingASongIsOneChange)
 {
     const qint64 id = addSong("Vision");
@@ -741,7 +792,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AddLowerHymns", "hymns", false, false, "Hymns is a reserved category, you can not add it."},
         RefusalCase{"DeleteHymns", "Hymns", true, true, "Hymns is a reserved category, you can not delete it."},
         RefusalCase{"DeleteLowerHymns", "hymns", false, true, "Hymns is a reserved category, you can not delete it."},
-        RefusalCase{"RenamePickedHymns", "Praise", true, false, "Hymns is a reserved category, you can not add it."},
+        RefusalCase{"RenamePickedHymns", "Praise", true, false, "Hymns is a reserved category, you can not rename it."},
+        RefusalCase{"RenamePickedHymnsToLower", "hymns", true, false,
+                    "Hymns is a reserved category, you can not rename it."},
         RefusalCase{"DeletePickedHymnsUnderOtherName", "Praise", true, true,
                     "Hymns is a reserved category, you can not delete it."},
         RefusalCase{"AddEmpty", "", false, false, "Provide a name for the category."},
@@ -749,6 +802,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"DeleteBlanks", "  ", true, true, "Provide a name for the category."},
         RefusalCase{"DeleteUnpicked", "Praise", false, true, "Select a category to delete first."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CategoryPanelTest, HymnsGetsANewDescriptionAndKeepsItsName)
+{
+    addSong("One", "", "", {"Hymns"});
+    frmSongAdmin* w = openPanel();
+    pick("Hymns");
+    w->txtDesc->setText("Old favourites");
+    w->cmdAddCat_Click();
+    EXPECT_EQ(names(), QStringList{"Hymns"});
+    EXPECT_EQ(scalar("SELECT description FROM categories WHERE name = 'Hymns'"), "Old favourites");
+    EXPECT_EQ(scalar("SELECT cat1 FROM songs"), "Hymns");
+}
 
 TEST_F(CategoryPanelTest, CapitalHymnsIsAnOrdinaryName)
 {

@@ -98,6 +98,8 @@ bool Connection::open(const QString& path, const Schema& expected, QString* erro
     };
 
     const QFileInfo info(path);
+    if (info.isDir())
+        return refuse(QStringLiteral("%1 is a folder, not a database file.").arg(shown));
     if (!info.exists() || !info.isFile())
         return refuse(QStringLiteral("The database file %1 could not be found.").arg(shown));
     if (info.size() == 0 || !hasSqliteHeader(path))

@@ -590,8 +590,10 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     const int row = index.row() + 1;
     Sheet& s = *sheets_[size_t(shown_ - 1)];
     const QString before = s.text(col, row);
-    if (!s.setText(col, row, value.toString()))
+    if (!s.setText(col, row, value.toString())) {
+        Q_EMIT editRefused(col, row, value.toString());
         return false;
+    }
     Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     if (s.text(col, row) != before)
         Q_EMIT userChanged(col, row);

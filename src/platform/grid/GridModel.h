@@ -151,6 +151,7 @@ public:
 
 Q_SIGNALS:
     void userChanged(int col, int row);         // only the user's own edits
+    void editRefused(int col, int row, const QString& text); // the user's edit the cell does not take
     void columnsLayoutChanged();                // widths or hidden columns of the shown sheet
     void rowsLayoutChanged();                   // heights, hidden rows of the shown sheet
     void rowLayoutChanged(int row);             // one row's height or hidden state (0 = header row)

@@ -1,9 +1,12 @@
 #include "platform/grid/fpSpread.h"
 
+#include "platform/grid/DateText.h"
 #include "platform/grid/GridDelegate.h"
 #include "platform/grid/GridPrinter.h"
 #include "platform/grid/HtmlExport.h"
 #include "platform/grid/SnapshotFile.h"
+#include "platform/ui/Handler.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -13,6 +16,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 
 #include <cmath>
 #include <QTabBar>
@@ -102,6 +106,7 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(th
     connect(this, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { Q_EMIT DblClick(i.column() + 1, i.row() + 1); });
     connect(grid_, &GridModel::userChanged, this, &fpSpread::Change);
+    connect(grid_, &GridModel::editRefused, this, &fpSpread::tellRefusedDate);
     // A column border the user drags becomes the column's width, so files keep it.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int newSize) {
         if (syncingColumns_ || modelChanging_ || newSize <= 0)
@@ -224,6 +229,26 @@ void fpSpread::syncColumns()
             h->setSectionHidden(c - 1, s.colHidden(c));
     }
     syncRowHeaderWidth();
+}
+
+void fpSpread::tellRefusedDate(int col, int row, const QString& text)
+{
+    const CellFormat& f = grid_->shown().look(col, row);
+    if (f.type != CellType::Date)
+        return;
+    QDate first(1990, 1, 1), last(2100, 12, 31);
+    if (f.dateMin.isValid())
+        first = std::max(first, f.dateMin);
+    if (f.dateMax.isValid())
+        last = std::min(last, f.dateMax);
+    if (f.dateYear == DateYear::TwoDigit)
+        last = std::min(last, QDate(2089, 12, 31));  // what two digits read back as
+    const QString message = QStringLiteral("\"%1\" is not a date this cell takes. Please enter the date as mm/dd/yy, "
+                                           "from %2 to %3.")
+                                .arg(text.left(40), DateText::longForm(first), DateText::longForm(last));
+    // After the editor has closed: a box while it commits would take its
+    // focus and commit it again.
+    QTimer::singleShot(0, this, [message] { runHandler([&] { MsgBox(message, vbExclamation); }); });
 }
 
 int fpSpread::rowHeaderPixels(int rows) const

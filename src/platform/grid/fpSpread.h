@@ -162,6 +162,7 @@ protected:
 private:
     void syncColumns();
     void syncRowHeaderWidth();
+    void tellRefusedDate(int col, int row, const QString& text);
     int rowHeaderPixels(int rows) const;
     void syncRows();
     void syncRow(int row);

@@ -80,7 +80,13 @@ bool CommonDialog::show(Mode mode)
     for (const QString& path : *chosen)
         fileNames_ << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     FileName = fileNames_.first();
+    lastFolder_ = QFileInfo(FileName).absolutePath();
     return true;
+}
+
+QString CommonDialog::lastFolder() const
+{
+    return QDir::toNativeSeparators(lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
 }
 
 bool CommonDialog::ShowHelp()

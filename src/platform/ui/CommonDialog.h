@@ -37,6 +37,8 @@ public:
     bool ShowSave();
     // Every file of a multiple selection; just FileName otherwise.
     QStringList FileNames() const { return fileNames_; }
+    // The folder of the last file chosen; the user's home folder before any.
+    QString lastFolder() const;
 
     // Shows HelpFile; false when it cannot be read.
     bool ShowHelp();
@@ -47,6 +49,7 @@ public:
 private:
     bool show(Mode mode);
     QStringList fileNames_;
+    QString lastFolder_;
 };
 
 namespace CommonDialogSeam {

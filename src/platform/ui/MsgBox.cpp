@@ -35,6 +35,10 @@ int MsgBox(const QString& prompt, int style, const QString& title)
     case vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
+    if (request.secondIsDefault() && box.buttons().size() >= 2) {
+        const QMessageBox::StandardButton second = request.buttons() == vbOKCancel ? QMessageBox::Cancel : QMessageBox::No;
+        box.setDefaultButton(second);
+    }
     switch (box.exec()) {
     case QMessageBox::Yes: return vbYes;
     case QMessageBox::No: return vbNo;

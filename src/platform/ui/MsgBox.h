@@ -14,6 +14,7 @@ enum MsgBoxStyle {
     vbQuestion = 32,
     vbExclamation = 48,
     vbInformation = 64,
+    vbDefaultButton2 = 256,  // the second button answers Enter
 };
 
 enum MsgBoxResult {
@@ -30,6 +31,7 @@ struct MsgBoxRequest {
 
     int buttons() const { return style & 0x0F; }
     int icon() const { return style & 0xF0; }
+    bool secondIsDefault() const { return (style & vbDefaultButton2) != 0; }
 };
 
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QStringLiteral("Quirevale"));
