@@ -164,6 +164,7 @@ frmSetList::frmSetList()
     right->addWidget(lblSpecialMusic);
     right->addWidget(fpSet, 1);
     right->addLayout(buttons);
+    right->addLayout(makeOutputButtons());
 
     auto* top = new QHBoxLayout(this);
     top->addLayout(left, 1);

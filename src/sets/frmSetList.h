@@ -10,6 +10,7 @@ class fpSpread;
 class PictureBox;
 class QAction;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -59,6 +60,13 @@ public:
     QPushButton* Command9;   // "Clear Set"
     QPushButton* cmdSaveSetList;
 
+    // Set outputs
+    QPushButton* cmdExportText;      // "Export As Text"
+    QPushButton* cmdEmailSet;        // "e-Mail Set"
+    QPushButton* Command3;           // "Print Set"
+    QPushButton* cmdPersonellAvail;  // players of the set's date
+    QPushButton* cmdCollectSongs;    // hands the set's charts to the song collection
+
 public Q_SLOTS:
     void cmbCat1_Click();
     void cmbCat2_Click();
@@ -86,7 +94,15 @@ public Q_SLOTS:
     void Command9_Click();
     void cmdSaveSetList_Click();
 
+    void cmdExportText_Click();
+    void cmdEmailSet_Click();
+    void Command3_Click();
+    void cmdPersonellAvail_Click();
+    void cmdCollectSongs_Click();
+
 private:
+    QHBoxLayout* makeOutputButtons();
+
     void loadCategories(const QString& mode);
     void fillSongList();
     void searchTitle();
