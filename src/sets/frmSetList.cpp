@@ -14,6 +14,7 @@
 #include "common/LastPlayed.h"
 #include "sets/SetPlays.h"
 #include "sets/SetSheet.h"
+#include "sets/SoundPlayerPanel.h"
 #include "shell/Module1.h"
 #include "shell/frmMDI.h"
 
@@ -115,6 +116,7 @@ frmSetList::frmSetList()
     mnuPastPlaylist = mnuPlaylistPast->addAction(QStringLiteral("Move To Past Playlist"));
     mnuPlaylistCurrent = new QMenu(this);
     mnuCurrentPlaylist = mnuPlaylistCurrent->addAction(QStringLiteral("Move To Current Playlist"));
+    picPlayer = new SoundPlayerPanel(this);
 
     // Set sheet
     lblSpecialMusic = new QLabel(this);
@@ -154,6 +156,7 @@ frmSetList::frmSetList()
     left->addLayout(options);
     left->addLayout(search);
     left->addWidget(fpSongList1, 1);
+    left->addWidget(picPlayer);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Command6);
@@ -353,10 +356,20 @@ void frmSetList::fpSongList1_Click(int col, int row)
     if (row < 1 || row > fpSongList1->maxRows())
         return;  // nothing listed there
     const qint64 id = songIdAt(*fpSongList1, row);
+    if (id != 0 && col == colSound)
+        openSound(row);
     if (id != 0 && col == colLastPlayed)
         showPlayDates(id);
-    // A click on the sound icon would open the sound preview; that player is not part of this window yet.
     pickedSongRow = row;
+}
+
+void frmSetList::openSound(int row)
+{
+    if (fpSongList1->cellType(colSound, row) != grid::CellType::Picture)
+        return;  // no sound icon: no sound file, or a hymn
+    db::Recordset rs = dbConnection.query(QStringLiteral("SELECT soundFile FROM songs WHERE ID = ?"),
+                                          {songIdAt(*fpSongList1, row)});
+    picPlayer->openSound(fpSongList1->text(colTitle, row), rs.atEnd() ? QString() : rs.text(0));
 }
 
 void frmSetList::showPlayDates(qint64 songId)

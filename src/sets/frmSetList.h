@@ -16,6 +16,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class SoundPlayerPanel;
 
 // "Pick Set": the song chooser on the left (categories, playlist, search, the
 // song list with last-played dates) and the set sheet on the right. A song
@@ -42,6 +43,7 @@ public:
     QAction* mnuPastPlaylist;
     QMenu* mnuPlaylistCurrent;
     QAction* mnuCurrentPlaylist;
+    SoundPlayerPanel* picPlayer;  // sound preview of a song's sound file
 
     // Set sheet
     QLabel* lblSpecialMusic;
@@ -109,6 +111,7 @@ private:
     void clearGridFocus();
     void showPlayDates(qint64 songId);
     void moveToPlaylist(const QString& playlist);
+    void openSound(int row);
 
     void designSheet();
     void afterSetLoad();
