@@ -6,6 +6,17 @@
 
 namespace SetSheet {
 
+void makeEmpty(fpSpread& sheet)
+{
+    grid::GridModel::State fresh;
+    fresh.sheets.push_back(std::make_unique<grid::Sheet>());
+    sheet.grid().swapState(fresh);
+    sheet.setMaxCols(2);
+    sheet.setMaxRows(25);
+    sheet.setText(1, kDateRow, QStringLiteral("Set List For:"));
+    makeDateCell(sheet);
+}
+
 void makeDateCell(fpSpread& sheet)
 {
     sheet.setCellTypeDate(kDateCol, kDateRow, kDateCol, kDateRow, grid::DateYear::TwoDigit, QDate(1990, 1, 1),

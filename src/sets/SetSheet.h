@@ -21,6 +21,10 @@ constexpr int kLastRecordedRow = 25;  // later rows are saved but not recorded
 constexpr QRgb sheetMusicFlagColor = 0xffb4ffb4;  // RGB(180, 255, 180)
 constexpr QRgb white = 0xffffffff;
 
+// The grid as an empty set sheet: one sheet of 2 columns and 25 rows with
+// "Set List For:" and the date cell, nothing else of what it held before.
+void makeEmpty(fpSpread& sheet);
+
 // (2, 1) as a date cell: month/day/two-digit year, 1990 to 2100.
 void makeDateCell(fpSpread& sheet);
 

@@ -2,6 +2,8 @@
 
 #include "sets/frmCCLI.h"
 #include "sets/frmHistory.h"
+#include "sets/frmImportSet.h"
+#include "sets/frmPastSets.h"
 #include "sets/frmSetList.h"
 #include "shell/WindowRegistry.h"
 
@@ -10,4 +12,6 @@ void registerSetsWindows()
     WindowRegistry::instance().add<frmSetList>();
     WindowRegistry::instance().add<frmHistory>();
     WindowRegistry::instance().add<frmCCLI>();
+    WindowRegistry::instance().add<frmPastSets>();
+    WindowRegistry::instance().add<frmImportSet>();
 }
