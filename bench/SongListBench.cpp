@@ -1,6 +1,9 @@
 // The song library's list on a large library: loadSongList from the call to
 // the filled grid, measured against the one-query-per-song way it replaces.
 // Target: under 150 ms, and at least 20 times faster than one query per song.
+// Beside it the first open of the window ("Song Admin" on a closed window,
+// target under 100 ms), and SQLite's quick check of the whole database, which
+// start-up runs.
 #include "LargeLibrary.h"
 
 #include "common/ServiceDate.h"
@@ -14,6 +17,7 @@
 #include "shell/frmMDI.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <benchmark/benchmark.h>
 
@@ -24,6 +28,7 @@
 namespace {
 
 frmSongAdmin* songAdmin = nullptr;
+double firstEverOpenMs = 0;  // the process's very first "Song Admin"
 
 void LoadSongList(benchmark::State& state)
 {
@@ -77,7 +82,32 @@ void LoadSongListOneQueryPerSong(benchmark::State& state)
     state.counters["songs"] = songAdmin->fpSongList2->maxRows();
 }
 
+// "Song Admin" with the window closed: created, loaded and filled.
+void FirstOpen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        songAdmin->closeChild();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        frmMDI::instance()->cmdSongMgmt_Click();
+        songAdmin = WindowRegistry::instance().find<frmSongAdmin>();
+    }
+    state.counters["songs"] = songAdmin->fpSongList2->maxRows();
+}
+
+void QuickCheck(benchmark::State& state)
+{
+    for (auto _ : state) {
+        db::Recordset rs = dbConnection.query(QStringLiteral("PRAGMA quick_check"));
+        benchmark::DoNotOptimize(rs.text(0));
+    }
+}
+
 BENCHMARK(LoadSongList)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(FirstOpen)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(QuickCheck)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(LoadSongListOneQueryPerSong)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Prints the two times side by side once both have run.
@@ -94,6 +124,14 @@ public:
         ConsoleReporter::Finalize();
         const auto one = times_.find("LoadSongList/iterations:10/real_time");
         const auto perSong = times_.find("LoadSongListOneQueryPerSong/iterations:3/real_time");
+        const auto first = times_.find("FirstOpen/iterations:10/real_time");
+        const auto check = times_.find("QuickCheck/iterations:10/real_time");
+        if (first != times_.end() && one != times_.end())
+            std::printf("\nfirst open: %.1f ms (target under 100 ms), the process's very first: %.1f ms, beside "
+                        "the reload: %.1f ms\n",
+                        first->second, firstEverOpenMs, one->second);
+        if (check != times_.end())
+            std::printf("quick check of the database: %.1f ms\n", check->second);
         if (one == times_.end() || perSong == times_.end())
             return;
         std::printf("\nloadSongList: %.1f ms (target under 150 ms)\n", one->second);
@@ -118,7 +156,10 @@ int main(int argc, char** argv)
     auto mdi = openMainWindow(library);
     if (!mdi)
         return 1;
+    QElapsedTimer firstEver;
+    firstEver.start();
     mdi->cmdSongMgmt_Click();
+    firstEverOpenMs = firstEver.nsecsElapsed() / 1e6;
     songAdmin = WindowRegistry::instance().find<frmSongAdmin>();
     if (!songAdmin || songAdmin->fpSongList2->maxRows() == 0) {
         std::fprintf(stderr, "the song library did not open\n");
