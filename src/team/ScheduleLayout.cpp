@@ -90,6 +90,8 @@ void writeWeekHeader(grid::GridModel& schedule, int row)
 {
     const QString texts[kCols] = {dateLabel(), QStringLiteral("Rehearsal Notes"), QStringLiteral("Set List"),
                                   teamLabel()};
+    // Drop-down cells of lists built before the rows moved may stand here; a header row takes no pick.
+    schedule.setCellTypePlain(1, row, kCols, row);
     for (int c = 1; c <= kCols; ++c)
         schedule.setText(c, row, texts[c - 1]);
     schedule.setBold(1, row, kCols, row, true);

@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -132,12 +133,13 @@ frmSchedule::frmSchedule()
     top->addLayout(right, 1);
 
     // Room for the start grid's two columns and one row, and every column of the schedule.
-    auto pixels = [](double chars) { return grid::pointsToPixels(grid::charsToPoints(chars)); };
     const int frame = 2 * fpPickDate->frameWidth();
-    fpPickDate->setFixedSize(pixels(2) + pixels(fpPickDate->colWidth(1)) + pixels(6.75) + frame,
+    fpPickDate->setFixedSize(fpPickDate->verticalHeader()->width() + fpPickDate->horizontalHeader()->length() + frame,
                              fpPickDate->horizontalHeader()->sizeHint().height() +
-                                 grid::pointsToPixels(fpPickDate->rowHeight(1)) + frame);
-    fpSchedule->setMinimumSize(Twips::toPixels(10650), Twips::toPixels(7200));
+                                 fpPickDate->verticalHeader()->length() + frame);
+    fpSchedule->setMinimumSize(fpSchedule->verticalHeader()->width() + fpSchedule->horizontalHeader()->length() +
+                                   fpSchedule->verticalScrollBar()->sizeHint().width() + frame,
+                               Twips::toPixels(7200));
 
     connectHandler(cmdLoadDates, &QPushButton::clicked, this, &frmSchedule::cmdLoadDates_Click);
     connectHandler(cmdClearSched, &QPushButton::clicked, this, &frmSchedule::cmdClearSched_Click);

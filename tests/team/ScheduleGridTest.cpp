@@ -215,7 +215,9 @@ TEST_F(ScheduleGridTest, WeekListsOfferAvailablePeopleSortedWithTabsAndTitles)
         EXPECT_EQ(g.comboItems(4, r), week1) << r;
         EXPECT_EQ(g.look(4, r).comboMaxDrop, 5);
     }
-    EXPECT_NE(g.cellType(4, 3), grid::CellType::Combo) << "the header row is no team cell";
+    // The lists built when the window opened moved down with the rows "New" inserts; no header row keeps one.
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(g.cellType(4, WeekHeaderRow(k)), grid::CellType::Plain) << WeekHeaderRow(k);
     EXPECT_EQ(g.comboItems(4, 20), week2);
     EXPECT_EQ(g.comboItems(4, 36), week1);
     // Positions without a week offer only the people without vacation dates.
