@@ -138,6 +138,13 @@ TEST_F(WholeJobTest, SongsSetRosterScheduleAndEveryReportAgree)
                      {kSunday}),
               QString::fromUtf8("Piano:Ann O'Neil,Bass:Zoë Ray"));
 
+    // The set list shows the players of its date.
+    msgBox.expect("Personell For 03/08/26", vbOK, "Personell");
+    setList->cmdPersonellAvail_Click();
+    const QString players = msgBox.shown().back().prompt;
+    EXPECT_TRUE(players.contains("Piano : Ann O'Neil"));
+    EXPECT_TRUE(players.contains(QString::fromUtf8("Bass : Zoë Ray")));
+
     // The song library shows the last-played dates.
     library->loadSongMgmt();
     for (const QString& title : {QString("Amazing Grace"), QString("It's Well")}) {
