@@ -14,7 +14,7 @@
 
 namespace {
 
-class SongCollectionTest : public ProgramFolderFixture {
+class SongCollectionWindowTest : public ProgramFolderFixture {
 protected:
     // A chart file of `pages` pages saved as the editor saves it; page k's
     // title is "<title> page k", its first chord row holds G.
@@ -47,7 +47,7 @@ protected:
     static const grid::Sheet& collection(frmSongCollection* w) { return w->fpSong->grid().sheetData(1); }
 };
 
-TEST_F(SongCollectionTest, ListsTheFileNamesInSetOrderFollowedByAnEmptyLine)
+TEST_F(SongCollectionWindowTest, ListsTheFileNamesInSetOrderFollowedByAnEmptyLine)
 {
     const QString odd = path("sheetmusic/Be | Thou.qvs");  // "|" is a file name's own character here
     frmSongCollection* w = handOver({path("sheetmusic/Grace.qvs"), odd, "C:\\charts\\Old One.qvs"});
@@ -62,7 +62,7 @@ TEST_F(SongCollectionTest, ListsTheFileNamesInSetOrderFollowedByAnEmptyLine)
     EXPECT_EQ(w->lblSngList->text(), "Be | Thou.qvs\n\n");
 }
 
-TEST_F(SongCollectionTest, PrintPutsTheFirstPageOfEveryChartOnAPageOfItsOwn)
+TEST_F(SongCollectionWindowTest, PrintPutsTheFirstPageOfEveryChartOnAPageOfItsOwn)
 {
     PrintCapture capture;
     const QString grace = writeChart("grace.qvs", "Amazing Grace");
@@ -105,7 +105,7 @@ TEST_F(SongCollectionTest, PrintPutsTheFirstPageOfEveryChartOnAPageOfItsOwn)
     EXPECT_EQ(collection(w).maxRows(), 126);
 }
 
-TEST_F(SongCollectionTest, AChartThatIsMissingOrUnreadableIsLeftOutAndNamedAfterThePrint)
+TEST_F(SongCollectionWindowTest, AChartThatIsMissingOrUnreadableIsLeftOutAndNamedAfterThePrint)
 {
     PrintCapture capture;
     const QString grace = writeChart("grace.qvs", "Amazing Grace");
@@ -131,7 +131,7 @@ TEST_F(SongCollectionTest, AChartThatIsMissingOrUnreadableIsLeftOutAndNamedAfter
     EXPECT_EQ(capture.allText().count("Amazing Grace page 1"), 1);
 }
 
-TEST_F(SongCollectionTest, AChartTheGridCannotSaveEndsThePrint)
+TEST_F(SongCollectionWindowTest, AChartTheGridCannotSaveEndsThePrint)
 {
     PrintCapture capture;
     const QString grace = writeChart("grace.qvs", "Amazing Grace");
@@ -149,7 +149,7 @@ TEST_F(SongCollectionTest, AChartTheGridCannotSaveEndsThePrint)
     EXPECT_EQ(collection(w).maxRows(), 42);  // what was appended so far
 }
 
-TEST_F(SongCollectionTest, EmailHandsTheCollectionOverWithoutANoteButton)
+TEST_F(SongCollectionWindowTest, EmailHandsTheCollectionOverWithoutANoteButton)
 {
     const QString grace = writeChart("grace.qvs", "Amazing Grace");
     const QString vision = writeChart("vision.qvs", "Be Thou My Vision");
