@@ -127,4 +127,23 @@ void formatStackedPage(grid::GridModel& grid, int top)
     spanPageRows(grid, top);
 }
 
+void formatCollection(grid::GridModel& grid)
+{
+    grid.setColWidth(kAll, kColumnWidth);
+    grid.setRowHeight(kAll, kRowHeight);
+    setPageFont(grid);
+    grid.setMaxCols(kColumns);
+    grid.setAlignment(kAll, kAll, kAll, kAll, HAlign::Center);
+    grid.setAllowCellOverflow(true);
+    const int last = grid.maxRows();
+    const int pages = last / kRows;
+    // The first page's even rows run on to the end of the sheet: every even
+    // row from 6 on, so on later pages also their second title row and their
+    // spacer row. The later pages add their title and footer rows.
+    for (int page = 1; page <= pages; ++page) {
+        const int top = kRows * (page - 1) + 1;
+        spanPageRows(grid, top, page == 1 ? last : top);
+    }
+}
+
 }  // namespace ChartPage

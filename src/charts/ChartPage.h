@@ -75,4 +75,10 @@ void spanPageRows(grid::GridModel& grid, int top = 1, int lastRow = -1);
 // The rows must exist.
 void formatStackedPage(grid::GridModel& grid, int top);
 
+// The song collection: charts appended one below the other on one sheet, 42
+// rows a page. Every cell centred, chord rows too; 14.88-point rows; text
+// runs on into empty neighbours; each whole page's title rows and first
+// footer row spanned, and every even row from row 6 to the end of the sheet.
+void formatCollection(grid::GridModel& grid);
+
 }  // namespace ChartPage

@@ -2,10 +2,13 @@
 
 #include "charts/AttachPanel.h"
 #include "charts/ChartFiles.h"
+#include "charts/ChartOutputs.h"
 #include "charts/ChartPage.h"
 #include "charts/DragPanel.h"
 #include "charts/RtfWriter.h"
 #include "charts/TextImport.h"
+#include "charts/frmTranspose.h"
+#include "common/GridBlockCopy.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/BusyPointer.h"
@@ -13,8 +16,10 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/StatusLine.h"
 #include "platform/ui/Twips.h"
+#include "shell/WindowRegistry.h"
 #include "shell/frmMDI.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -61,26 +66,6 @@ QStringList lyricLines(const fpSpread& grid)
     return lines;
 }
 
-// Grid lines come back on however the command ends.
-class GridLinesOff {
-public:
-    explicit GridLinesOff(fpSpread& grid) : grid_(grid)
-    {
-        grid_.setGridShowHoriz(false);
-        grid_.setGridShowVert(false);
-    }
-    ~GridLinesOff()
-    {
-        grid_.setGridShowHoriz(true);
-        grid_.setGridShowVert(true);
-    }
-    GridLinesOff(const GridLinesOff&) = delete;
-    GridLinesOff& operator=(const GridLinesOff&) = delete;
-
-private:
-    fpSpread& grid_;
-};
-
 }  // namespace
 
 SheetMusic::SheetMusic()
@@ -110,9 +95,6 @@ SheetMusic::SheetMusic()
     mnuView = menuBar->addMenu(QStringLiteral("View"));
     mnuNoteMaker = mnuView->addAction(QStringLiteral("Note Maker"));
     mnuTranspose = mnuView->addAction(QStringLiteral("Transpose"));
-    // The chart outputs and the transposition window are not built yet.
-    for (QAction* later : {mnuPrint, mnuToEmail, mnuToHTML, mnuTranspose})
-        later->setEnabled(false);
     mnuMove = new QMenu(this);
     mnuSubMove = mnuMove->addAction(QStringLiteral("Move"));
 
@@ -133,8 +115,12 @@ SheetMusic::SheetMusic()
     connectHandler(mnuClose, &QAction::triggered, this, &SheetMusic::mnuClose_Click);
     connectHandler(mnuAddPage, &QAction::triggered, this, &SheetMusic::mnuAddPage_Click);
     connectHandler(mnuDelPage, &QAction::triggered, this, &SheetMusic::mnuDelPage_Click);
+    connectHandler(mnuPrint, &QAction::triggered, this, &SheetMusic::mnuPrint_Click);
+    connectHandler(mnuToEmail, &QAction::triggered, this, &SheetMusic::mnuToEmail_Click);
+    connectHandler(mnuToHTML, &QAction::triggered, this, &SheetMusic::mnuToHTML_Click);
     connectHandler(mnuLyrics, &QAction::triggered, this, &SheetMusic::mnuLyrics_Click);
     connectHandler(mnuNoteMaker, &QAction::triggered, this, &SheetMusic::mnuNoteMaker_Click);
+    connectHandler(mnuTranspose, &QAction::triggered, this, &SheetMusic::mnuTranspose_Click);
     connectHandler(mnuSubMove, &QAction::triggered, this, &SheetMusic::mnuSubMove_Click);
     connectHandler(fpSong, &fpSpread::Click, this, &SheetMusic::fpSong_Click);
     connectHandler(fpSong, &fpSpread::RightClick, this, &SheetMusic::fpSong_RightClick);
@@ -510,7 +496,7 @@ void SheetMusic::cmdCloseAssign_Click()
 
 void SheetMusic::mnuLyrics_Click()
 {
-    GridLinesOff linesOff(*fpSong);
+    ChartOutputs::GridLinesOff linesOff(*fpSong);
     frmMDI::instance()->cd.FileName = ChartFiles::proposedFileName(fpSong->text(1, 1), QStringLiteral("rtf"));
     if (!ChartFiles::choose(CommonDialog::Mode::Save, QStringLiteral("RTF Files|*.rtf")))
         return;
@@ -522,4 +508,68 @@ void SheetMusic::mnuLyrics_Click()
     const QByteArray document = RtfWriter::documentAfterEmptyLine(lyricLines(*fpSong), style);
     if (!AtomicFile::write(ChartFiles::chosenPath(), document))
         MsgBox(QStringLiteral("File did not save, try again or contact Quirevale."), vbInformation);
+}
+
+// ---- Outputs
+
+void SheetMusic::mnuPrint_Click()
+{
+    ChartOutputs::print(*fpSong);
+}
+
+void SheetMusic::mnuToEmail_Click()
+{
+    ChartOutputs::email(*fpSong, ChartOutputs::Sender::Editor);
+}
+
+void SheetMusic::mnuToHTML_Click()
+{
+    ChartOutputs::exportHtml(*fpSong);
+}
+
+// ---- Transposition
+
+void SheetMusic::mnuTranspose_Click()
+{
+    copyToTranspose();
+}
+
+void SheetMusic::copyToTranspose()
+{
+    auto* window = WindowRegistry::instance().open<frmTranspose>();
+    fpSpread& preview = *window->fpPreview;
+    const int pages = fpSong->sheetCount();
+    preview.setSheetCount(pages);
+    formatPreviewSheets(preview);
+    bool copied = true;
+    for (int page = 1; page <= pages && copied; ++page) {
+        fpSong->setActiveSheet(page);
+        fpSong->setSheet(page);
+        preview.setActiveSheet(page);
+        preview.setSheet(page);
+        const GridBlockCopy::Block whole{1, 1, fpSong->maxCols(), fpSong->maxRows()};
+        copied = GridBlockCopy::copy(fpSong->grid(), whole, preview.grid(), [whole] { return whole; },
+                                     QStringLiteral("Load from buffer failed"))
+                 != GridBlockCopy::Outcome::SaveFailed;
+        preview.setAllowCellOverflow(true);
+    }
+    preview.setSheet(1);
+    // Whatever came in is what the shifts start from, also after a failed copy.
+    window->keepUnshiftedCopy();
+    if (copied)
+        window->showChild();
+}
+
+void SheetMusic::formatPreviewSheets(fpSpread& preview)
+{
+    BusyPointer busy;
+    preview.hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    for (int sheet = 1; sheet <= preview.sheetCount(); ++sheet) {
+        preview.setActiveSheet(sheet);
+        preview.setSheet(sheet);
+        ChartPage::formatPreviewPage(preview.grid());
+        preview.setAllowCellOverflow(true);
+    }
+    preview.show();
 }

@@ -30,6 +30,11 @@ public:
     // stays.
     void addPage();
 
+    // Copies every page of the chart into the transposition window (opening
+    // it when it is not open) and shows it. Both grids end showing the last
+    // page; the chart itself is not changed.
+    void copyToTranspose();
+
     QMenuBar* menuBar;
     QMenu* mnuFile;
     QAction* mnuNew;
@@ -91,8 +96,12 @@ public Q_SLOTS:
     void mnuClose_Click();
     void mnuAddPage_Click();
     void mnuDelPage_Click();
+    void mnuPrint_Click();
+    void mnuToEmail_Click();
+    void mnuToHTML_Click();
     void mnuLyrics_Click();
     void mnuNoteMaker_Click();
+    void mnuTranspose_Click();
 
     void fpSong_Click(int col, int row);
     void fpSong_RightClick(int clickType, int col, int row, int x, int y);
@@ -126,4 +135,5 @@ private:
     void buildImportPanel();
     void showPanel(QWidget* panel);
     void hidePanel(QWidget* panel);
+    void formatPreviewSheets(fpSpread& preview);
 };

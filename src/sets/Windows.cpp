@@ -5,6 +5,7 @@
 #include "sets/frmImportSet.h"
 #include "sets/frmPastSets.h"
 #include "sets/frmSetList.h"
+#include "sets/frmSongCollection.h"
 #include "shell/WindowRegistry.h"
 
 void registerSetsWindows()
@@ -14,4 +15,5 @@ void registerSetsWindows()
     WindowRegistry::instance().add<frmCCLI>();
     WindowRegistry::instance().add<frmPastSets>();
     WindowRegistry::instance().add<frmImportSet>();
+    WindowRegistry::instance().add<frmSongCollection>();
 }

@@ -111,12 +111,10 @@ TEST_F(SheetMusicTest, OpensFromTheMainWindowWithOneEmptyFormattedPage)
     EXPECT_FALSE(w->picChord->isVisible());
     EXPECT_FALSE(w->frmImport->isVisible());
     EXPECT_FALSE(w->frmAssign->isVisible());
-    // Send and View built whole; the outputs and Transpose wait for their windows.
     EXPECT_EQ(w->mnuSend->actions().size(), 4);
-    for (QAction* later : {w->mnuPrint, w->mnuToEmail, w->mnuToHTML, w->mnuTranspose})
-        EXPECT_FALSE(later->isEnabled()) << later->text().toStdString();
-    for (QAction* now : {w->mnuLyrics, w->mnuNoteMaker, w->mnuNew, w->mnuOpen, w->mnuSave, w->mnuAttachToDB,
-                         w->mnuImport, w->mnuClose, w->mnuAddPage, w->mnuDelPage})
+    for (QAction* now : {w->mnuPrint, w->mnuToEmail, w->mnuToHTML, w->mnuTranspose, w->mnuLyrics,
+                         w->mnuNoteMaker, w->mnuNew, w->mnuOpen, w->mnuSave, w->mnuAttachToDB, w->mnuImport,
+                         w->mnuClose, w->mnuAddPage, w->mnuDelPage})
         EXPECT_TRUE(now->isEnabled()) << now->text().toStdString();
     EXPECT_EQ(w->mnuFile->actions().size(), 6 + 3);  // with three separators
 }

@@ -275,6 +275,34 @@ TEST(GridModel, InsertRowsMovesTextsSpansAndPageBreaks)
     EXPECT_FALSE(m.rowPageBreak(6));
 }
 
+TEST(GridModel, APageBreakSetPastTheEndHoldsOnceTheSheetGrowsToIt)
+{
+    GridModel m;
+    m.setMaxRows(42);
+    m.setRowPageBreak(43, true);
+    m.setRowPageBreak(85, true);
+    EXPECT_TRUE(m.rowPageBreak(43));
+    m.setMaxRows(84);
+    EXPECT_TRUE(m.rowPageBreak(43));
+    EXPECT_TRUE(m.rowPageBreak(85));  // still waiting for its row
+    m.setMaxRows(126);
+    EXPECT_TRUE(m.rowPageBreak(85));
+    EXPECT_FALSE(m.rowPageBreak(44));
+
+    // Shrinking drops the breaks of the rows it drops, waiting ones too.
+    m.setRowPageBreak(200, true);
+    m.setMaxRows(42);
+    m.setMaxRows(300);
+    for (int row : {43, 85, 200})
+        EXPECT_FALSE(m.rowPageBreak(row)) << row;
+
+    // Cleared before its row exists: never set.
+    m.setRowPageBreak(400, true);
+    m.setRowPageBreak(400, false);
+    m.setMaxRows(500);
+    EXPECT_FALSE(m.rowPageBreak(400));
+}
+
 TEST(GridModel, InsertRowsGrowsRatherThanLoseText)
 {
     GridModel m;

@@ -74,8 +74,13 @@ void Sheet::setMaxRows(int rows)
         std::erase_if(spans_, [rows](const Span& s) { return s.row + s.rows - 1 > rows; });
         if (activeRow > rows)
             activeRow = 0;
+        laterBreaks_.erase(laterBreaks_.upper_bound(rows), laterBreaks_.end());
     }
     rows_.resize(rows + 1);
+    while (!laterBreaks_.empty() && *laterBreaks_.begin() <= rows) {
+        rows_[*laterBreaks_.begin()].pageBreak = true;
+        laterBreaks_.erase(laterBreaks_.begin());
+    }
 }
 
 const Cell* Sheet::cellPtr(int col, int row) const
@@ -404,13 +409,19 @@ void Sheet::setRowHidden(int row, bool hidden)
 
 bool Sheet::pageBreak(int row) const
 {
-    return row >= 1 && row <= maxRows() && rows_[row].pageBreak;
+    if (row > maxRows())
+        return laterBreaks_.contains(row);
+    return row >= 1 && rows_[row].pageBreak;
 }
 
 void Sheet::setPageBreak(int row, bool on)
 {
     if (row >= 1 && row <= maxRows())
         rows_[row].pageBreak = on;
+    else if (row > maxRows() && row <= kMaxRows && on)
+        laterBreaks_.insert(row);
+    else if (row > maxRows())
+        laterBreaks_.erase(row);
 }
 
 void Sheet::addSpan(int col, int row, int cols, int rows)

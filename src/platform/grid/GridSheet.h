@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -102,6 +103,8 @@ public:
     void setColHidden(int col, bool hidden);
     bool rowHidden(int row) const;
     void setRowHidden(int row, bool hidden);
+    // A break set on a row past the end is kept and takes effect when the
+    // sheet grows to that row; shrinking drops the breaks of the rows it drops.
     bool pageBreak(int row) const;
     void setPageBreak(int row, bool on);
     double defaultColWidth() const { return defaultColWidth_; }
@@ -162,6 +165,7 @@ private:
     std::vector<ColumnData> cols_;  // index 0 = row-header column
     std::vector<RowData> rows_;     // index 0 = column-header row
     std::vector<Span> spans_;
+    std::set<int> laterBreaks_;     // page breaks before rows the sheet does not have yet
     FormatTable formats_;
     FormatTable::Id sheetFmt_ = 0;
     double defaultColWidth_ = kDefaultColWidth;
