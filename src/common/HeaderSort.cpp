@@ -14,4 +14,5 @@ void HeaderSort::sort(fpSpread& grid, int column)
     const Order order = click(column);
     const grid::SortKey key{column, order == Order::Descending ? grid::SortOrder::Descending : grid::SortOrder::Ascending};
     grid.sortRows(-1, -1, -1, -1, {key});
+    grid.setSortArrow(column, key.order);
 }

@@ -18,7 +18,9 @@ public:
 
     // The whole command: click(column), then sort every row of the grid by key 1,
     // whole rows moving together (hidden columns too). Date cells compare as
-    // dates, number cells as numbers, other texts without regard to case.
+    // dates, number cells as numbers, other texts without regard to case. The
+    // grid's header shows the order as an arrow on that column; it stays, as
+    // the key does, when the grid's rows are loaded again.
     void sort(fpSpread& grid, int column);
 
     int column() const { return column_; }

@@ -1,9 +1,13 @@
 #include "shell/FailureHandler.h"
 
 #include "platform/core/Failure.h"
+#include "platform/ui/DesktopConventions.h"
 #include "platform/ui/Handler.h"
 
-QuirevaleApplication::QuirevaleApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+QuirevaleApplication::QuirevaleApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    DesktopConventions::install(*this);
+}
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QTimer>
 
@@ -46,6 +47,8 @@ frmSplash::frmSplash(QWidget* parent)
     t->setInterval(3000);
     t->setSingleShot(false);
     setFocusPolicy(Qt::StrongFocus);
+    // Every key goes to the window itself, which closes on any of them.
+    Image1->setFocusPolicy(Qt::NoFocus);
     connectHandler(t, &QTimer::timeout, this, &frmSplash::t_Timer);
     connectHandler(Image1, &PictureBox::clicked, this, &frmSplash::Image1_Click);
 }
@@ -53,6 +56,9 @@ frmSplash::frmSplash(QWidget* parent)
 void frmSplash::Form_Load()
 {
     lblVersion->setText(QStringLiteral("Version ") + QStringLiteral(QUIREVALE_VERSION));
+    // A splash has no title bar and no window buttons.
+    if (QMdiSubWindow* f = frame())
+        f->setWindowFlags(Qt::FramelessWindowHint);
     if (frmMDI* mdi = frmMDI::instance()) {
         showChild();
         moveChild((mdi->clientWidth() - outerSize().width()) / 2, (mdi->clientHeight() - outerSize().height()) / 2);

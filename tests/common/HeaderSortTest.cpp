@@ -1,7 +1,9 @@
 #include "common/HeaderSort.h"
 #include "platform/grid/fpSpread.h"
 
+#include <QHeaderView>
 #include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,43 @@ TEST(HeaderSortGrid, TextsSortWithoutRegardToCaseAndTheNextColumnGoesOnDescendin
               (QStringList{"Abide With Me", "amazing grace", "Be Thou My Vision", "Come Thou Fount"}));
     sort.sort(g.grid, 3);
     EXPECT_EQ(g.column(2), (QStringList{"Come Thou Fount", "amazing grace", "Be Thou My Vision", "Abide With Me"}));
+}
+
+// The header shows the kept key as an arrow on its column; loading the rows
+// again keeps key and arrow.
+TEST(HeaderSortGrid, HeaderArrowFollowsTheKeptKeyAcrossReloads)
+{
+    SortedGrid g;
+    HeaderSort sort;
+    QHeaderView* header = g.grid.horizontalHeader();
+    EXPECT_FALSE(header->isSortIndicatorShown()) << "no arrow before the first sort";
+
+    sort.sort(g.grid, 2);
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    sort.sort(g.grid, 3);
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    // A reload as the lists do it: rows emptied, then filled anew.
+    g.grid.clearRange(1, 1, -1, -1);
+    g.grid.setMaxRows(0);
+    g.grid.setMaxRows(2);
+    g.grid.setText(2, 1, "Zion");
+    g.grid.setMaxCols(3);
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    // A click on the header by the user goes through the same key.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    EXPECT_EQ(header->sortIndicatorSection(), 2) << "the view alone does not move the arrow";
+    sort.sort(g.grid, 2);
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
 }  // namespace

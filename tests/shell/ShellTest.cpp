@@ -1,4 +1,5 @@
 #include "platform/core/Failure.h"
+#include "platform/grid/fpSpread.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/StatusLine.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -22,6 +24,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextEdit>
+#include <QVBoxLayout>
 #include <QTimer>
 
 namespace {
@@ -243,6 +247,62 @@ TEST_F(ShellTest, StatusLineKeepsItsTextUntilTheNext)
     EXPECT_EQ(mdi().SB->simpleText(), "");
 }
 
+// A window whose focus can sit in a text field, a text area or a grid.
+class FieldsWindow : public ChildWindow {
+public:
+    QLineEdit* field = new QLineEdit(this);
+    QTextEdit* area = new QTextEdit(this);
+    fpSpread* grid = new fpSpread(this);
+    FieldsWindow()
+    {
+        setWindowTitle("Fields");
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(field);
+        layout->addWidget(area);
+        layout->addWidget(grid);
+        grid->setMaxCols(3);
+        grid->setMaxRows(3);
+        resize(300, 300);
+    }
+};
+
+// Ctrl+Tab moves between the open windows and Ctrl+F4 closes the active one,
+// wherever in that window the focus stands.
+TEST_F(ShellTest, CtrlTabMovesBetweenWindowsAndCtrlF4ClosesTheActiveOne)
+{
+    WindowRegistry& registry = WindowRegistry::instance();
+    registry.add("FieldsWindow", [] { return new FieldsWindow; });
+    mdi().activateWindow();
+    ChildWindow* counting = registry.open(QStringLiteral("CountingWindow"));
+    counting->showChild();
+    auto* fields = static_cast<FieldsWindow*>(registry.open(QStringLiteral("FieldsWindow")));
+    fields->showChild();
+    settle();
+    QMdiArea* area = mdi().mdiArea();
+
+    const auto press = [](QKeySequence keys) {
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_NE(focus, nullptr);
+        if (focus)
+            QTest::keySequence(focus, keys);
+        settle();
+    };
+    for (QWidget* focusIn : std::initializer_list<QWidget*>{fields->field, fields->area, fields->grid}) {
+        area->setActiveSubWindow(fields->frame());
+        focusIn->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focusIn);
+        press(QKeySequence(Qt::CTRL | Qt::Key_Tab));
+        EXPECT_EQ(area->activeSubWindow(), counting->frame()) << focusIn->metaObject()->className();
+        press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
+        EXPECT_EQ(area->activeSubWindow(), fields->frame()) << focusIn->metaObject()->className();
+    }
+    ASSERT_EQ(area->activeSubWindow(), fields->frame());
+    fields->grid->setFocus();
+    press(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    EXPECT_EQ(registry.find(QStringLiteral("FieldsWindow")), nullptr);
+    EXPECT_NE(registry.find(QStringLiteral("CountingWindow")), nullptr) << "only the active window closes";
+}
+
 // The splash window: version, centred, closes on the timer, a key or its picture.
 class SplashTest : public ShellTest {
 protected:
@@ -261,6 +321,7 @@ TEST_F(SplashTest, ShowsTheVersionCentred)
     EXPECT_EQ(g.top(), (mdi().clientHeight() - g.height()) / 2);
     EXPECT_TRUE(splash->t->isActive());
     EXPECT_EQ(splash->t->interval(), 3000);
+    EXPECT_TRUE(splash->frame()->windowFlags() & Qt::FramelessWindowHint) << "no title bar, no window buttons";
 }
 
 TEST_F(SplashTest, ClosesWhenItsTimerFires)

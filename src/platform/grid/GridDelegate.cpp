@@ -3,13 +3,18 @@
 #include "platform/grid/CellLayout.h"
 #include "platform/grid/GridModel.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QHash>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QTableView>
 #include <QTimer>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace grid {
 
@@ -42,32 +47,24 @@ GridDelegate::GridDelegate(GridModel* model, QTableView* view)
 {
 }
 
-std::pair<int, int> GridDelegate::drawText(QPainter* painter, int col, int row, const QRect& clip) const
+GridDelegate::TextPlace GridDelegate::placeText(int col, int row) const
 {
     const Sheet& s = model_->shown();
     const QString text = s.text(col, row);
-    if (text.isEmpty())
-        return {col, col};
     const CellFormat& f = s.look(col, row);
-    if (f.type == CellType::Picture)
-        return {col, col};
-    int firstCol = col;
-    int lastCol = col;
-    const QFont font = model_->cellFont(f);
+    TextPlace place;
+    place.firstCol = col;
+    place.lastCol = col;
+    place.font = model_->cellFont(f);
     const QRect own = view_->visualRect(model_->index(row - 1, col - 1));
-    painter->save();
-    painter->setClipRect(clip);
-    painter->setFont(font);
-    painter->setPen(QColor::fromRgb(f.foreColor));
     Qt::Alignment v = f.vAlign == VAlign::Top ? Qt::AlignTop : f.vAlign == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignVCenter;
     Qt::Alignment h = f.hAlign == HAlign::Center ? Qt::AlignHCenter : f.hAlign == HAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
-    const QRect inner = own.adjusted(kPadding, 0, -kPadding, 0);
+    place.flags = int(h | v);
+    place.area = own.adjusted(kPadding, 0, -kPadding, 0);
     if (f.wordWrap) {
-        painter->drawText(inner, int(h | v | Qt::TextWordWrap), text);
-    } else if (!model_->allowCellOverflow() || s.spanAt(col, row)) {
-        painter->drawText(inner, int(h | v), text);
-    } else {
-        const double width = QFontMetrics(font).horizontalAdvance(text);
+        place.flags |= Qt::TextWordWrap;
+    } else if (model_->allowCellOverflow() && !s.spanAt(col, row)) {
+        const double width = QFontMetrics(place.font).horizontalAdvance(text);
         const OverflowExtent e = overflowExtent(
             col, s.maxCols(), own.left(), own.right() + 1, width, kPadding, f.hAlign,
             [&](int c) { return s.isEmpty(c, row) && !s.spanAt(c, row); },
@@ -78,21 +75,73 @@ std::pair<int, int> GridDelegate::drawText(QPainter* painter, int col, int row, 
             const int w = int(width) + 2;
             area = QRect(own.center().x() - w / 2, own.top(), w, own.height()).intersected(area.adjusted(-kPadding, 0, kPadding, 0));
         }
-        painter->drawText(area, int(h | v), text);
+        place.area = area;
         // The text covers the grid lines between the columns it runs into.
         const double textLeft = f.hAlign == HAlign::Center ? own.center().x() - width / 2
                                 : f.hAlign == HAlign::Right ? own.right() - kPadding - width
                                                             : own.left() + kPadding;
         const double textRight = textLeft + width;
-        firstCol = e.firstCol;
+        int firstCol = e.firstCol;
         while (firstCol < col && view_->columnViewportPosition(firstCol - 1) + view_->columnWidth(firstCol - 1) < textLeft)
             ++firstCol;
-        lastCol = e.lastCol;
+        int lastCol = e.lastCol;
         while (lastCol > col && view_->columnViewportPosition(lastCol - 1) > textRight)
             --lastCol;
+        place.firstCol = firstCol;
+        place.lastCol = lastCol;
     }
+    return place;
+}
+
+std::pair<int, int> GridDelegate::drawText(QPainter* painter, int col, int row, const QRect& clip) const
+{
+    const Sheet& s = model_->shown();
+    const QString text = s.text(col, row);
+    if (text.isEmpty())
+        return {col, col};
+    const CellFormat& f = s.look(col, row);
+    if (f.type == CellType::Picture)
+        return {col, col};
+    const TextPlace place = placeText(col, row);
+    painter->save();
+    painter->setClipRect(clip);
+    painter->setFont(place.font);
+    painter->setPen(QColor::fromRgb(f.foreColor));
+    painter->drawText(place.area, place.flags, text);
     painter->restore();
-    return {firstCol, lastCol};
+    return {place.firstCol, place.lastCol};
+}
+
+QString GridDelegate::cutOffText(int col, int row) const
+{
+    const Sheet& s = model_->shown();
+    const QString text = s.text(col, row);
+    if (text.isEmpty() || s.look(col, row).type == CellType::Picture)
+        return {};
+    const TextPlace place = placeText(col, row);
+    return textFits(QFontMetrics(place.font), place.area.size(), place.flags, text) ? QString() : text;
+}
+
+bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                             const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString whole = cutOffText(index.column() + 1, index.row() + 1);
+    if (whole.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), whole, view->viewport(), option.rect);
+    return true;
+}
+
+bool textFits(const QFontMetrics& metrics, const QSize& room, int flags, const QString& text)
+{
+    const QRect needed = metrics.boundingRect(QRect(0, 0, std::max(1, room.width()), 1 << 20),
+                                              flags & ~int(Qt::AlignVertical_Mask), text);
+    return needed.width() <= room.width() && needed.height() <= room.height();
 }
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

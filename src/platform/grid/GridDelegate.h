@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QStyledItemDelegate>
 
 #include <utility>
@@ -22,13 +23,32 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    // A cell whose text is cut off shows the whole text as its tool tip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+    // The text of cell (col, row) when the shown cell cannot show all of it; empty otherwise.
+    QString cutOffText(int col, int row) const;
 
 private:
+    // Where and how the text of cell (col, row) is drawn, and the first and
+    // last columns it touches.
+    struct TextPlace {
+        QRect area;
+        int flags = 0;
+        QFont font;
+        int firstCol = 0;
+        int lastCol = 0;
+    };
+    TextPlace placeText(int col, int row) const;
     // Draws the text of cell (col, row) clipped to `clip`; returns the first and
     // last columns its text touches.
     std::pair<int, int> drawText(QPainter* painter, int col, int row, const QRect& clip) const;
     GridModel* model_;
     QTableView* view_;
 };
+
+// Whether text drawn with these flags stands whole in a room of that size.
+bool textFits(const QFontMetrics& metrics, const QSize& room, int flags, const QString& text);
 
 }  // namespace grid

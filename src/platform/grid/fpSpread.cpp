@@ -10,6 +10,8 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -17,6 +19,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cmath>
 #include <QTabBar>
@@ -67,6 +70,8 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(th
     setShowGrid(false);  // the delegate draws horizontal and vertical lines separately
     QTableView::setWordWrap(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the grid for the window's next control; the arrow keys move between cells.
+    setTabKeyNavigation(false);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -90,6 +95,8 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(th
     horizontalHeader()->viewport()->installEventFilter(this);
     verticalHeader()->viewport()->installEventFilter(this);
 
+    // The arrow shows the sort the program keeps; the view's own flip on a click is put back.
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] { syncSortArrow(); });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT Click(s + 1, 0); });
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { Q_EMIT Click(0, s + 1); });
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int s) { Q_EMIT DblClick(s + 1, 0); });
@@ -120,6 +127,7 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(th
     auto release = [this] {
         modelChanging_ = false;
         restoreCurrent();
+        syncSortArrow();
     };
     connect(grid_, &QAbstractItemModel::modelAboutToBeReset, this, hold);
     connect(grid_, &QAbstractItemModel::modelReset, this, release);
@@ -229,6 +237,7 @@ void fpSpread::syncColumns()
             h->setSectionHidden(c - 1, s.colHidden(c));
     }
     syncRowHeaderWidth();
+    syncSortArrow();
 }
 
 void fpSpread::tellRefusedDate(int col, int row, const QString& text)
@@ -276,6 +285,23 @@ void fpSpread::syncRowHeaderWidth()
     const int px = grid_->shown().colHidden(0) ? 0 : rowHeaderPixels(maxRows());
     if (verticalHeader()->minimumWidth() != px || verticalHeader()->maximumWidth() != px)
         verticalHeader()->setFixedWidth(px);
+}
+
+void fpSpread::setSortArrow(int col, SortOrder order)
+{
+    sortArrowCol_ = col;
+    sortArrowOrder_ = order;
+    syncSortArrow();
+}
+
+void fpSpread::syncSortArrow()
+{
+    QHeaderView* h = horizontalHeader();
+    const bool shown = sortArrowCol_ >= 1 && sortArrowOrder_ != SortOrder::None;
+    h->setSortIndicatorShown(shown);
+    if (shown)
+        h->setSortIndicator(sortArrowCol_ - 1,
+                            sortArrowOrder_ == SortOrder::Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void fpSpread::syncRows()
@@ -364,8 +390,58 @@ void fpSpread::mouseReleaseEvent(QMouseEvent* event)
     Q_EMIT MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), p.x(), p.y());
 }
 
+void fpSpread::keyPressEvent(QKeyEvent* event)
+{
+    // Alt+Down or F4 opens a list cell's list, as they open a combo box.
+    const bool opensList = (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier)
+                           || (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier);
+    const QModelIndex current = currentIndex();
+    if (opensList && current.isValid() && state() != QAbstractItemView::EditingState
+        && (grid_->flags(current) & Qt::ItemIsEditable)
+        && grid_->shown().look(current.column() + 1, current.row() + 1).type == CellType::Combo) {
+        edit(current);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool fpSpread::showHeaderToolTip(QHelpEvent* event, QHeaderView* header)
+{
+    const int section = header->logicalIndexAt(event->pos());
+    QString whole;
+    if (section >= 0) {
+        const QString text = grid_->headerData(section, header->orientation(), Qt::DisplayRole).toString();
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        QSize room(header->width() - 2 * margin, header->sectionSize(section));
+        if (header->orientation() == Qt::Horizontal) {
+            const bool arrow = header->isSortIndicatorShown() && header->sortIndicatorSection() == section;
+            const int arrowRoom = arrow ? header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin : 0;
+            room = QSize(header->sectionSize(section) - 2 * margin - arrowRoom, header->height());
+        }
+        if (!textFits(header->fontMetrics(), room, Qt::AlignCenter, text))
+            whole = text;
+    }
+    if (whole.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        const int start = header->sectionViewportPosition(section);
+        const QRect area = header->orientation() == Qt::Horizontal
+                               ? QRect(start, 0, header->sectionSize(section), header->height())
+                               : QRect(0, start, header->width(), header->sectionSize(section));
+        QToolTip::showText(event->globalPos(), whole, header->viewport(), area);
+    }
+    return true;
+}
+
 bool fpSpread::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ToolTip) {
+        if (watched == horizontalHeader()->viewport())
+            return showHeaderToolTip(static_cast<QHelpEvent*>(event), horizontalHeader());
+        if (watched == verticalHeader()->viewport())
+            return showHeaderToolTip(static_cast<QHelpEvent*>(event), verticalHeader());
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::RightButton) {

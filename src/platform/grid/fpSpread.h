@@ -6,6 +6,8 @@
 
 #include <initializer_list>
 
+class QHeaderView;
+class QHelpEvent;
 class QTabBar;
 
 // The spreadsheet grid of every list, editor, sheet and chart.
@@ -139,6 +141,9 @@ public:
     bool loadBlock(int col, int row, int col2, int row2, const grid::GridBlock& block)
     { return grid_->loadBlock(col, row, col2, row2, block); }             // false unless the target has the block's size
 
+    // --- Sort arrow: the header of col shows the order of the last sort (None: no arrow).
+    void setSortArrow(int col, grid::SortOrder order);
+
 Q_SIGNALS:
     void Click(int col, int row);                                   // header clicks come with row 0 or column 0
     void DblClick(int col, int row);
@@ -153,6 +158,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -170,11 +176,15 @@ private:
     void syncLook();
     void syncTabs();
     void restoreCurrent();
+    void syncSortArrow();
+    bool showHeaderToolTip(QHelpEvent* event, QHeaderView* header);
 
     grid::GridModel* grid_;
     QTabBar* tabs_;
     bool tabsForceScrollBar_ = false;
     Qt::ScrollBarPolicy policyBeforeTabs_ = Qt::ScrollBarAsNeeded;
+    int sortArrowCol_ = 0;
+    grid::SortOrder sortArrowOrder_ = grid::SortOrder::None;
     bool settingCurrent_ = false;
     bool modelChanging_ = false;
     bool syncingColumns_ = false;  // sizes the program sets, as opposed to the user's drags  // the view's own current-cell moves during a model change are not the user's

@@ -6,10 +6,45 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 CommonDialogSeam::Chooser chooser;
+
+// The dialog opens wide enough for the whole of its name, size, type and
+// date columns beside the side bar, and tall enough for a good page of files.
+void sizeToShowEveryColumn(QFileDialog& dialog)
+{
+    dialog.setViewMode(QFileDialog::Detail);
+    const QSize hint = dialog.sizeHint();
+    int width = hint.width();
+    const auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (files) {
+        const QHeaderView* header = files->header();
+        int columns = 0;
+        for (int i = 0; i < header->count(); ++i)
+            if (!header->isSectionHidden(i))
+                columns += header->sectionSize(i);
+        // What the list lacks at the hinted size, plus room for its scroll bar.
+        const int scrollBar = dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int missing = columns + scrollBar + 2 * files->frameWidth() - files->sizeHint().width();
+        width += std::max(0, missing);
+    }
+    const int lines = dialog.fontMetrics().height();
+    int height = std::max(hint.height(), lines * 30);
+    if (const QScreen* screen = dialog.screen()) {
+        const QRect room = screen->availableGeometry();
+        width = std::min(width, room.width() * 9 / 10);
+        height = std::min(height, room.height() * 9 / 10);
+    }
+    dialog.resize(width, height);
 }
+
+}  // namespace
 
 void CommonDialogSeam::setChooser(Chooser c)
 {
@@ -70,6 +105,7 @@ bool CommonDialog::show(Mode mode)
             dialog.setDirectory(preset.absolutePath());
         if (!FileName.isEmpty())
             dialog.selectFile(preset.fileName());
+        sizeToShowEveryColumn(dialog);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles();
     }

@@ -1,7 +1,10 @@
 #include "platform/ui/HelpViewer.h"
 
+#include "platform/ui/Handler.h"
+
 #include <QFile>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
 
 namespace {
@@ -21,6 +24,9 @@ bool show(const QString& helpFile)
         viewer->setWindowTitle(QStringLiteral("Quirevale Help"));
         viewer->setOpenLinks(false);
         viewer->resize(640, 520);
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), viewer);
+        QTextBrowser* shown = viewer;
+        connectHandler(escape, &QShortcut::activated, shown, [shown] { shown->close(); });
     }
     viewer->setHtml(QString::fromUtf8(file.readAll()));
     viewer->show();

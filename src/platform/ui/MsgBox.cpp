@@ -1,11 +1,54 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 MsgBoxSeam::Answerer answerer;
+
+// The program's main window: boxes stand over it, whichever window asked.
+QWidget* mainWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(widget) && widget->isVisible())
+            return widget;
+    return QApplication::activeWindow();
 }
+
+// A message box wide enough for its whole title beside the window buttons,
+// centred on the main window.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        // Title bars commonly set their text in bold and a little larger; the
+        // icon and three window buttons stand beside it.
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+        int wanted = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + fontMetrics().height() * 8;
+        if (const QScreen* shown = screen())
+            wanted = std::min(wanted, shown->availableGeometry().width() - 40);
+        if (wanted > width())
+            setFixedWidth(wanted);
+        if (const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr) {
+            QRect placed = frameGeometry();
+            placed.moveCenter(over->frameGeometry().center());
+            move(placed.topLeft());
+        }
+    }
+};
+
+}  // namespace
 
 void MsgBoxSeam::setAnswerer(Answerer a)
 {
@@ -18,7 +61,7 @@ int MsgBox(const QString& prompt, int style, const QString& title)
     if (answerer)
         return answerer(request);
 
-    QMessageBox box(QApplication::activeWindow());
+    CentredMessageBox box(mainWindow());
     box.setTextFormat(Qt::PlainText);  // a title or path is never read as markup
     box.setText(QString(prompt).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     box.setWindowTitle(title);

@@ -1,0 +1,161 @@
+#include "platform/grid/GridDelegate.h"
+#include "platform/grid/fpSpread.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window with a grid between two other controls, as the windows have them.
+struct GridWindow {
+    QWidget window;
+    QLineEdit* before = new QLineEdit(&window);
+    fpSpread* grid = new fpSpread(&window);
+    QPushButton* after = new QPushButton(QStringLiteral("Save"), &window);
+
+    GridWindow()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(grid);
+        layout->addWidget(after);
+        grid->setMaxCols(4);
+        grid->setMaxRows(5);
+        window.resize(500, 300);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+    }
+
+    QString toolTipAt(QWidget* viewport, const QPoint& point)
+    {
+        // A tip being hidden stays visible a moment; a stand-in text tells
+        // whether this event showed a tip of its own.
+        const QString none = QStringLiteral("(no tip)");
+        QToolTip::showText(viewport->mapToGlobal(point), none, viewport);
+        QHelpEvent help(QEvent::ToolTip, point, viewport->mapToGlobal(point));
+        QApplication::sendEvent(viewport, &help);
+        return QToolTip::isVisible() && QToolTip::text() != none ? QToolTip::text() : QString();
+    }
+
+    QString cellToolTip(int col, int row)
+    {
+        const QRect cell = grid->visualRect(grid->model()->index(row - 1, col - 1));
+        return toolTipAt(grid->viewport(), cell.center());
+    }
+};
+
+// The main command after a grid is one Tab away, however many cells the grid has.
+TEST(GridKeyboard, TabLeavesTheGridForTheNextControl)
+{
+    GridWindow w;
+    w.grid->setActiveCell(1, 1);
+    w.grid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(w.grid->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(w.after->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_TRUE(w.grid->hasFocus());
+    QTest::keyClick(w.grid, Qt::Key_Right);
+    EXPECT_EQ(w.grid->activeCol(), 2) << "arrow keys move between cells";
+}
+
+struct DropDownCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool combo;
+    bool opens;
+};
+
+class GridDropDown : public ::testing::TestWithParam<DropDownCase> {};
+
+TEST_P(GridDropDown, AltDownOrF4OpensTheListOfAListCell)
+{
+    const DropDownCase& c = GetParam();
+    GridWindow w;
+    w.grid->setEditable(true);
+    if (c.combo)
+        w.grid->setCellTypeCombo(2, 3, 2, 3, QStringLiteral("Vocals\tGuitar\tKeys"));
+    w.grid->setActiveCell(2, 3);
+    w.grid->setFocus();
+    QTest::keyClick(w.grid, c.key, c.modifiers);
+    auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    EXPECT_EQ(box != nullptr, c.opens) << c.name;
+    if (box) {
+        QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 1000);
+        box->hidePopup();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridDropDown,
+    ::testing::Values(DropDownCase{"AltDown", Qt::Key_Down, Qt::AltModifier, true, true},
+                      DropDownCase{"F4", Qt::Key_F4, Qt::NoModifier, true, true},
+                      DropDownCase{"PlainDownMoves", Qt::Key_Down, Qt::NoModifier, true, false},
+                      DropDownCase{"CtrlF4IsNotOurs", Qt::Key_F4, Qt::ControlModifier, true, false},
+                      DropDownCase{"TextCellStaysShut", Qt::Key_F4, Qt::NoModifier, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CutOffCase {
+    const char* name;
+    const char* text;
+    const char* rightNeighbour;
+    bool overflow;
+    bool wrap;
+    double width;   // characters
+    double height;  // points
+    bool tip;
+};
+
+class GridCutOff : public ::testing::TestWithParam<CutOffCase> {};
+
+TEST_P(GridCutOff, CutOffCellShowsItsWholeTextAsToolTip)
+{
+    const CutOffCase& c = GetParam();
+    GridWindow w;
+    w.grid->setAllowCellOverflow(c.overflow);
+    w.grid->setColWidth(2, c.width);
+    w.grid->setColWidth(3, 30);
+    w.grid->setRowHeight(2, c.height);
+    w.grid->setWordWrap(2, 2, 2, 2, c.wrap);
+    w.grid->setText(2, 2, QString::fromUtf8(c.text));
+    w.grid->setText(3, 2, QString::fromUtf8(c.rightNeighbour));
+    EXPECT_EQ(w.cellToolTip(2, 2), c.tip ? QString::fromUtf8(c.text) : QString()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridCutOff,
+    ::testing::Values(
+        CutOffCase{"ShortTextFits", "Amen", "", false, false, 12, 15, false},
+        CutOffCase{"LongTextCutOff", "Great Is Thy Faithfulness (Hymn)", "", false, false, 8, 15, true},
+        CutOffCase{"RunsOnIntoEmptyNeighbour", "Great Is Thy Faithfulness", "", true, false, 8, 15, false},
+        CutOffCase{"NeighbourStopsIt", "Great Is Thy Faithfulness", "G", true, false, 8, 15, true},
+        CutOffCase{"WrapsIntoATallRow", "Great Is Thy Faithfulness", "", false, true, 12, 60, false},
+        CutOffCase{"WrapsButRowTooLow", "Great Is Thy Faithfulness", "", false, true, 8, 12, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridCutOffHeader, CutOffHeaderShowsItsWholeTextAsToolTip)
+{
+    GridWindow w;
+    w.grid->setText(1, 0, QStringLiteral("Last Played Date Of The Song"));
+    w.grid->setText(2, 0, QStringLiteral("Key"));
+    w.grid->setColWidth(1, 6);
+    w.grid->setColWidth(2, 10);
+    QHeaderView* header = w.grid->horizontalHeader();
+    const auto middle = [&](int section) {
+        return QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+    };
+    EXPECT_EQ(w.toolTipAt(header->viewport(), middle(0)), "Last Played Date Of The Song");
+    EXPECT_EQ(w.toolTipAt(header->viewport(), middle(1)), "");
+}
+
+}  // namespace
