@@ -36,11 +36,6 @@ constexpr int kWindowWidth = 12045;   // twips; the window keeps this width
 constexpr int kWindowHeight = 7935;
 constexpr int kGridHeightLess = 400;  // the grid stops this far above the window's bottom
 
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
-}
-
 void setStatus(const QString& text)
 {
     if (frmMDI* mdi = frmMDI::instance())
@@ -103,7 +98,7 @@ SheetMusic::SheetMusic()
     fpSong->setAllowCellOverflow(true);  // a chord runs on into the empty cells beside it
 
     frmAssign = new AttachPanel(this);
-    frmAssign->move(twips(4050, 1020, 0, 0).topLeft());
+    frmAssign->move(Twips::toRect(4050, 1020, 0, 0).topLeft());
     buildImportPanel();
     buildPalette();
 
@@ -151,10 +146,10 @@ void SheetMusic::buildPalette()
     picChord->setAutoFillBackground(true);
     picChord->setCursor(Qt::OpenHandCursor);
     picChord->setToolTip(QStringLiteral("Drag the Note Maker onto the chart to move it"));
-    picChord->setGeometry(twips(9540, 90, 2070, 1680));
+    picChord->setGeometry(Twips::toRect(9540, 90, 2070, 1680));
 
-    const std::array<QRect, 4> places = {twips(0, 0, 225, 1620), twips(225, 0, 225, 1620),
-                                         twips(450, 0, 495, 1620), twips(945, 0, 495, 1620)};
+    const std::array<QRect, 4> places = {Twips::toRect(0, 0, 225, 1620), Twips::toRect(225, 0, 225, 1620),
+                                         Twips::toRect(450, 0, 495, 1620), Twips::toRect(945, 0, 495, 1620)};
     QFont small = font();
     small.setPointSizeF(7.5);
     for (size_t i = 0; i < notes.size(); ++i) {
@@ -170,11 +165,11 @@ void SheetMusic::buildPalette()
         notes[i] = list;
     }
     cmdCh = smallButton(QStringLiteral("✓"), QStringLiteral("Make the chord"), picChord);
-    cmdCh->setGeometry(twips(1560, 525, 350, 350));
+    cmdCh->setGeometry(Twips::toRect(1560, 525, 350, 350));
     cmdCLRnotes = smallButton(QStringLiteral("C"), QStringLiteral("Clear the lists"), picChord);
-    cmdCLRnotes->setGeometry(twips(1560, 885, 350, 350));
+    cmdCLRnotes->setGeometry(Twips::toRect(1560, 885, 350, 350));
     Command17 = smallButton(QStringLiteral("×"), QStringLiteral("Hide the Note Maker"), picChord);
-    Command17->setGeometry(twips(1665, 0, 345, 345));
+    Command17->setGeometry(Twips::toRect(1665, 0, 345, 345));
     for (QToolButton* button : {cmdCh, cmdCLRnotes, Command17})
         button->setCursor(Qt::ArrowCursor);
     picChord->hide();
@@ -186,22 +181,22 @@ void SheetMusic::buildImportPanel()
     frmImport->setObjectName(QStringLiteral("frmImport"));
     frmImport->setFrameShape(QFrame::Box);
     frmImport->setAutoFillBackground(true);
-    frmImport->setGeometry(twips(1980, 705, 7560, 5955));
+    frmImport->setGeometry(Twips::toRect(1980, 705, 7560, 5955));
     Command2 = new QPushButton(QStringLiteral("Title"), frmImport);
-    Command2->setGeometry(twips(0, 0, 840, 300));
+    Command2->setGeometry(Twips::toRect(0, 0, 840, 300));
     Command3 = new QPushButton(QStringLiteral("Chords"), frmImport);
-    Command3->setGeometry(twips(0, 300, 840, 300));
+    Command3->setGeometry(Twips::toRect(0, 300, 840, 300));
     FlatBttn2 = new QPushButton(QStringLiteral("Lyrics"), frmImport);
-    FlatBttn2->setGeometry(twips(0, 600, 840, 300));
+    FlatBttn2->setGeometry(Twips::toRect(0, 600, 840, 300));
     cmdDone = new QPushButton(QStringLiteral("Done"), frmImport);
-    cmdDone->setGeometry(twips(0, 915, 840, 300));
+    cmdDone->setGeometry(Twips::toRect(0, 915, 840, 300));
     FlatBttn1 = new QPushButton(QStringLiteral("Clear"), frmImport);
-    FlatBttn1->setGeometry(twips(0, 1485, 840, 300));
+    FlatBttn1->setGeometry(Twips::toRect(0, 1485, 840, 300));
     Command11 = smallButton(QStringLiteral("?"), QStringLiteral("How to import a song"), frmImport);
-    Command11->setGeometry(twips(225, 1890, 330, 330));
+    Command11->setGeometry(Twips::toRect(225, 1890, 330, 330));
     fpLoad = new fpSpread(frmImport);
     fpLoad->setObjectName(QStringLiteral("fpLoad"));
-    fpLoad->setGeometry(twips(840, 15, 6645, 5850));
+    fpLoad->setGeometry(Twips::toRect(840, 15, 6645, 5850));
     fpLoad->setMaxCols(1);
     fpLoad->setMaxRows(TextImport::kMaxLines);
     fpLoad->setColWidth(1, 54);

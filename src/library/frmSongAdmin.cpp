@@ -41,11 +41,6 @@ constexpr int kCategoryGridRows = 50;
 const QString kNoLongerThere = QStringLiteral(
     "This song is no longer in the database. The song list will be reloaded.");
 
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& at)
 {
     auto* b = new QPushButton(caption, parent);
@@ -99,7 +94,7 @@ frmSongAdmin::frmSongAdmin()
     setFixedSize(Twips::toPixels(13200), Twips::toPixels(7650));
 
     // Song editor: one value column beside the field names.
-    fpSMsong = spread(this, "fpSMsong", twips(120, 120, 4200, 3700), kEditorRows, 9.75, {{"", 23}});
+    fpSMsong = spread(this, "fpSMsong", Twips::toRect(120, 120, 4200, 3700), kEditorRows, 9.75, {{"", 23}});
     fpSMsong->setDisplayColHeaders(false);
     const QStringList fields{"ID", "Title", "Artist", "Key", "Category 1", "Category 2", "Category 3",
                              "Category 4", "Category 5", "SheetMusic", "Playlist", "CCLI #", "Sound File"};
@@ -109,30 +104,30 @@ frmSongAdmin::frmSongAdmin()
     fpSMsong->setCellTypeCombo(1, 11, 1, 11, QStringLiteral("Current\tPast\t"));
 
     // Play dates: row 1 takes a new date, rows 2 on are the song's plays.
-    fpdp = spread(this, "fpdp", twips(120, 3900, 3300, 2700), 1, 3,
+    fpdp = spread(this, "fpdp", Twips::toRect(120, 3900, 3300, 2700), 1, 3,
                   {{"id", 2.12}, {"Date Played", 10}, {"songid", 2.62}});
     fpdp->setCellTypeDate(2, 1, 2, 1, grid::DateYear::TwoDigit, kFirstDate, kLastDate);
-    Label10 = label(this, "Label10", QStringLiteral("<=Add"), twips(3500, 4230, 800, 270));
+    Label10 = label(this, "Label10", QStringLiteral("<=Add"), Twips::toRect(3500, 4230, 800, 270));
 
-    cmdAdd = button(this, "cmdAdd", QStringLiteral("Add/Update"), twips(120, 6720, 1300, 375));
-    cmdDel = button(this, "cmdDel", QStringLiteral("Delete"), twips(1500, 6720, 1000, 375));
-    cmdClear = button(this, "cmdClear", QStringLiteral("Clear"), twips(2580, 6720, 1000, 375));
-    cmdDefineCat = button(this, "cmdDefineCat", QStringLiteral("Define Categories"), twips(120, 7170, 2000, 375));
+    cmdAdd = button(this, "cmdAdd", QStringLiteral("Add/Update"), Twips::toRect(120, 6720, 1300, 375));
+    cmdDel = button(this, "cmdDel", QStringLiteral("Delete"), Twips::toRect(1500, 6720, 1000, 375));
+    cmdClear = button(this, "cmdClear", QStringLiteral("Clear"), Twips::toRect(2580, 6720, 1000, 375));
+    cmdDefineCat = button(this, "cmdDefineCat", QStringLiteral("Define Categories"), Twips::toRect(120, 7170, 2000, 375));
 
     // Song list
-    fpSongList2 = spread(this, "fpSongList2", twips(4500, 120, 8580, 6480), 0, 4.5,
+    fpSongList2 = spread(this, "fpSongList2", Twips::toRect(4500, 120, 8580, 6480), 0, 4.5,
                          {{"", 2.37}, {"Title", 19.5}, {"Artist", 12.5}, {"Key", 3.5}, {"Last Played", 12}});
     // Last Played sorts as dates; the column keeps its type through every fill.
     fpSongList2->setCellTypeDate(5, -1, 5, -1, grid::DateYear::TwoDigit, kFirstDate, kLastDate);
     fpSongList2->setEditable(false);
-    lblStat = label(this, "lblStat", QString(), twips(4500, 6720, 5000, 300));
-    Command12 = button(this, "Command12", QString(), twips(12600, 6690, 480, 420));
+    lblStat = label(this, "lblStat", QString(), Twips::toRect(4500, 6720, 5000, 300));
+    Command12 = button(this, "Command12", QString(), Twips::toRect(12600, 6690, 480, 420));
     Command12->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     Command12->setToolTip(QStringLiteral("Reload"));
 
     txtCats = new QListWidget(this);
     txtCats->setObjectName(QStringLiteral("txtCats"));
-    txtCats->setGeometry(twips(0, 0, 2400, 2400));
+    txtCats->setGeometry(Twips::toRect(0, 0, 2400, 2400));
     txtCats->hide();
 
     mnuDel = new QMenu(this);
@@ -143,22 +138,22 @@ frmSongAdmin::frmSongAdmin()
     frmCat->setObjectName(QStringLiteral("frmCat"));
     frmCat->setFrameShape(QFrame::Box);
     frmCat->setAutoFillBackground(true);
-    frmCat->setGeometry(twips(4500, 120, 8580, 6480));
-    fpCat = spread(frmCat, "fpCat", twips(120, 120, 8340, 4200), kCategoryGridRows, 3,
+    frmCat->setGeometry(Twips::toRect(4500, 120, 8580, 6480));
+    fpCat = spread(frmCat, "fpCat", Twips::toRect(120, 120, 8340, 4200), kCategoryGridRows, 3,
                    {{"", 1.87}, {"Name", 13.08}, {"Description", 18.62}});
     fpCat->setEditable(false);
-    label(frmCat, "lblName", QStringLiteral("Name"), twips(120, 4440, 2500, 270));
+    label(frmCat, "lblName", QStringLiteral("Name"), Twips::toRect(120, 4440, 2500, 270));
     txtName = new QLineEdit(frmCat);
     txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setGeometry(twips(120, 4710, 2800, 330));
-    label(frmCat, "lblDesc", QStringLiteral("Description"), twips(3060, 4440, 2500, 270));
+    txtName->setGeometry(Twips::toRect(120, 4710, 2800, 330));
+    label(frmCat, "lblDesc", QStringLiteral("Description"), Twips::toRect(3060, 4440, 2500, 270));
     txtDesc = new QLineEdit(frmCat);
     txtDesc->setObjectName(QStringLiteral("txtDesc"));
-    txtDesc->setGeometry(twips(3060, 4710, 5400, 330));
-    cmdAddCat = button(frmCat, "cmdAddCat", QStringLiteral("Add/Update"), twips(120, 5250, 1300, 375));
-    cmdDelCat = button(frmCat, "cmdDelCat", QStringLiteral("Delete"), twips(1500, 5250, 1000, 375));
-    Command1 = button(frmCat, "Command1", QStringLiteral("Clear"), twips(2580, 5250, 1000, 375));
-    Command4 = button(frmCat, "Command4", QString(), twips(7980, 5790, 480, 420));
+    txtDesc->setGeometry(Twips::toRect(3060, 4710, 5400, 330));
+    cmdAddCat = button(frmCat, "cmdAddCat", QStringLiteral("Add/Update"), Twips::toRect(120, 5250, 1300, 375));
+    cmdDelCat = button(frmCat, "cmdDelCat", QStringLiteral("Delete"), Twips::toRect(1500, 5250, 1000, 375));
+    Command1 = button(frmCat, "Command1", QStringLiteral("Clear"), Twips::toRect(2580, 5250, 1000, 375));
+    Command4 = button(frmCat, "Command4", QString(), Twips::toRect(7980, 5790, 480, 420));
     Command4->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     Command4->setToolTip(QStringLiteral("Close"));
     lblID = label(frmCat, "lblID", QString(), QRect());

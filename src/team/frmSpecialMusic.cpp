@@ -19,11 +19,6 @@ namespace {
 const QString kNoteLead = QStringLiteral("Set rehearsale note in schedule ");
 const QString kNoteCaption = kNoteLead + QStringLiteral("          weeks before performance of song.");
 
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
-}
-
 template <class Widget>
 Widget* placed(Widget* widget, const char* name, const QRect& at)
 {
@@ -42,13 +37,13 @@ frmSpecialMusic::frmSpecialMusic(QWidget* parent) : ChildWindow(parent)
     Label1 = placed(new QLabel(QStringLiteral("Dates selected below for special music will appear in your set list "
                                               "and schedule."),
                                this),
-                    "Label1", twips(120, 120, 7080, 420));
+                    "Label1", Twips::toRect(120, 120, 7080, 420));
     Label1->setWordWrap(true);
-    Label2 = placed(new QLabel(QStringLiteral("Song Title"), this), "Label2", twips(120, 600, 4200, 255));
-    txtTitle = placed(new QLineEdit(this), "txtTitle", twips(120, 855, 4560, 330));
-    Label3 = placed(new QLabel(QStringLiteral("Performance Date"), this), "Label3", twips(4860, 600, 2280, 255));
+    Label2 = placed(new QLabel(QStringLiteral("Song Title"), this), "Label2", Twips::toRect(120, 600, 4200, 255));
+    txtTitle = placed(new QLineEdit(this), "txtTitle", Twips::toRect(120, 855, 4560, 330));
+    Label3 = placed(new QLabel(QStringLiteral("Performance Date"), this), "Label3", Twips::toRect(4860, 600, 2280, 255));
 
-    fpDate = placed(new fpSpread(this), "fpDate", twips(4860, 855, 1620, 330));
+    fpDate = placed(new fpSpread(this), "fpDate", Twips::toRect(4860, 855, 1620, 330));
     fpDate->setMaxCols(1);
     fpDate->setMaxRows(1);
     fpDate->setDisplayColHeaders(false);
@@ -58,7 +53,7 @@ frmSpecialMusic::frmSpecialMusic(QWidget* parent) : ChildWindow(parent)
     fpDate->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fpDate->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    chkNote = placed(new QCheckBox(kNoteCaption, this), "chkNote", twips(120, 1380, 7080, 330));
+    chkNote = placed(new QCheckBox(kNoteCaption, this), "chkNote", Twips::toRect(120, 1380, 7080, 330));
     // The weeks box stands in the gap that the caption leaves for it.
     QStyleOptionButton option;
     option.initFrom(chkNote);
@@ -71,16 +66,16 @@ frmSpecialMusic::frmSpecialMusic(QWidget* parent) : ChildWindow(parent)
     txtInterval->setEnabled(false);
     txtInterval->raise();
 
-    lblHidID = placed(new QLabel(this), "lblHidID", twips(0, 0, 0, 0));
+    lblHidID = placed(new QLabel(this), "lblHidID", Twips::toRect(0, 0, 0, 0));
     lblHidID->setVisible(false);
 
-    cmdAddCat = placed(new QPushButton(QStringLiteral("Add/Update"), this), "cmdAddCat", twips(120, 1860, 1320, 360));
-    cmdDelCat = placed(new QPushButton(QStringLiteral("Delete"), this), "cmdDelCat", twips(1560, 1860, 1320, 360));
-    Command1 = placed(new QPushButton(QStringLiteral("Clear"), this), "Command1", twips(3000, 1860, 1320, 360));
+    cmdAddCat = placed(new QPushButton(QStringLiteral("Add/Update"), this), "cmdAddCat", Twips::toRect(120, 1860, 1320, 360));
+    cmdDelCat = placed(new QPushButton(QStringLiteral("Delete"), this), "cmdDelCat", Twips::toRect(1560, 1860, 1320, 360));
+    Command1 = placed(new QPushButton(QStringLiteral("Clear"), this), "Command1", Twips::toRect(3000, 1860, 1320, 360));
     for (QPushButton* b : {cmdAddCat, cmdDelCat, Command1})
         b->setFlat(true);
 
-    fpSMusic = placed(new fpSpread(this), "fpSMusic", twips(120, 2400, 7080, 3720));
+    fpSMusic = placed(new fpSpread(this), "fpSMusic", Twips::toRect(120, 2400, 7080, 3720));
     fpSMusic->setMaxCols(5);
     fpSMusic->setMaxRows(0);
     fpSMusic->setText(2, 0, QStringLiteral("Title"));
