@@ -6,6 +6,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/Module1.h"
@@ -194,6 +195,7 @@ frmBackup::frmBackup(QWidget* parent) : ChildWindow(parent)
     palette.setColor(QPalette::WindowText, Qt::blue);
     lblReformatDB->setPalette(palette);
     layout->addWidget(lblReformatDB);
+    TabOrder::set({ckBU[0], ckBU[1], ckBU[2], ckBU[3], cmdBack, cmdRestore, lblReformatDB});
 
     connectHandler(cmdBack, &QPushButton::clicked, this, &frmBackup::cmdBack_Click);
     connectHandler(cmdRestore, &QPushButton::clicked, this, &frmBackup::cmdRestore_Click);

@@ -6,6 +6,7 @@
 #include "platform/core/Clock.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Twips.h"
 #include "shell/Module1.h"
 
@@ -39,6 +40,8 @@ frmNotes::frmNotes(QWidget* parent) : ChildWindow(parent)
 
     txtNote = new QPlainTextEdit(this);
     txtNote->setObjectName(QStringLiteral("txtNote"));
+    // Tab goes on to the next control, as in any form; a note is one paragraph of text.
+    txtNote->setTabChangesFocus(true);
     hidID = new QLabel(this);
     hidID->setObjectName(QStringLiteral("hidID"));
     hidID->setVisible(false);
@@ -82,6 +85,7 @@ frmNotes::frmNotes(QWidget* parent) : ChildWindow(parent)
     buttons->addStretch();
     layout->addLayout(buttons);
     layout->addWidget(chkReminder);
+    TabOrder::set({fpNotes, txtNote, chkNotify, fpNotifyUntil, cmdAdd, cmdClr, cmdDelete, chkReminder});
 
     connectHandler(fpNotes, &fpSpread::Click, this, &frmNotes::fpNotes_Click);
     connectHandler(cmdAdd, &QPushButton::clicked, this, &frmNotes::cmdAdd_Click);

@@ -7,6 +7,7 @@
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Twips.h"
 #include "shell/Module1.h"
 
@@ -103,6 +104,8 @@ frmCCLI::frmCCLI()
     fpCCLI->setColWidth(colDate, 10);
     fpCCLI->setColWidth(colCcli, 8);
     setReportHeaders();
+    // The dates and buttons' column, then the report beside it.
+    TabOrder::set({fpDates, cmdShowReport, cmdPrintReport, FlatBttn1, cmdSelectSong, fpSelectSong, fpCCLI});
 
     connectHandler(cmdShowReport, &QPushButton::clicked, this, &frmCCLI::cmdShowReport_Click);
     connectHandler(cmdPrintReport, &QPushButton::clicked, this, &frmCCLI::cmdPrintReport_Click);

@@ -7,6 +7,7 @@
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/StatusLine.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Twips.h"
 #include "sets/MonthChart.h"
 #include "shell/Module1.h"
@@ -82,6 +83,7 @@ frmHistory::frmHistory()
     fpH->setColWidth(colCount, 13);  // its header whole
     // The count sorts as a number: 10 after 9.
     fpH->setCellTypeNumber(colCount, -1, colCount, -1);
+    TabOrder::set({cmbYear, cmdLoadYear, fpH});
 
     connectHandler(cmdLoadYear, &QPushButton::clicked, this, &frmHistory::cmdLoadYear_Click);
     connectHandler(fpH, &fpSpread::Click, this, &frmHistory::fpH_Click);

@@ -7,6 +7,7 @@
 #include "platform/ui/FileLists.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Twips.h"
 #include "sets/SetPlays.h"
 #include "sets/SetSheet.h"
@@ -78,6 +79,7 @@ frmImportSet::frmImportSet()
     Label2->setGeometry(Twips::toRect(3135, 3270, 1845, 435));
     cmdPrintPast->setGeometry(Twips::toRect(3375, 2160, 1680, 360));
     fpSet->setGeometry(Twips::toRect(555, 3480, 1845, 465));
+    TabOrder::set({Drive1, Dir1, File1, cmdPrintPast});
 
     connectHandler(Drive1, &DriveListBox::Change, this, &frmImportSet::Drive1_Change);
     connectHandler(Dir1, &DirListBox::Change, this, &frmImportSet::Dir1_Change);

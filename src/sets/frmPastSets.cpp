@@ -8,6 +8,7 @@
 #include "platform/ui/FileLists.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Twips.h"
 #include "sets/SetSheet.h"
 
@@ -37,6 +38,8 @@ frmPastSets::frmPastSets()
     cmdPrintPast->setGeometry(Twips::toRect(750, 5130, 1680, 360));
     cmdEpastSet->setGeometry(Twips::toRect(765, 5460, 1680, 360));
     fpSetPast->setGeometry(Twips::toRect(3615, 255, 7065, 5745));
+    // The browser's column, then the set beside it.
+    TabOrder::set({Drive1, Dir1, File1, cmdPrintPast, cmdEpastSet, fpSetPast});
 
     connectHandler(Drive1, &DriveListBox::Change, this, &frmPastSets::Drive1_Change);
     connectHandler(Dir1, &DirListBox::Change, this, &frmPastSets::Dir1_Change);

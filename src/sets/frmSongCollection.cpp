@@ -7,6 +7,7 @@
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Twips.h"
 
 #include <QDir>
@@ -52,6 +53,7 @@ frmSongCollection::frmSongCollection()
     lblSngList = plainLabel(QString(), this);
     lblSngList->setObjectName(QStringLiteral("lblSngList"));
     lblSngList->setGeometry(twips(255, 1815, 2490, 2295));
+    TabOrder::set({cmdPrint, Command1});
 
     // Work grids the user never sees.
     fpT = new fpSpread(this);
