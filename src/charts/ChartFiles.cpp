@@ -1,7 +1,6 @@
 #include "charts/ChartFiles.h"
 
 #include "charts/AttachPanel.h"
-#include "platform/core/ProgramFolder.h"
 #include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/MsgBox.h"
@@ -31,12 +30,7 @@ QString proposedFileName(const QString& title, const QString& extension)
 
 bool choose(CommonDialog::Mode mode, const QString& filter)
 {
-    CommonDialog& cd = frmMDI::instance()->cd;
-    cd.CancelError = true;
-    cd.Flags = CommonDialog::cdlOFNOverwritePrompt;
-    cd.Filter = filter;
-    cd.InitDir = ProgramFolder::file(QStringLiteral("sheetmusic"));
-    return mode == CommonDialog::Mode::Save ? cd.ShowSave() : cd.ShowOpen();
+    return frmMDI::instance()->cd.ShowIn(mode, QStringLiteral("sheetmusic"), filter);
 }
 
 QString chosenPath()

@@ -506,11 +506,8 @@ void frmSetList::Command6_Click()
 bool frmSetList::chooseFile(const QString& filter, const QString& folder, bool save, const QString& fileName)
 {
     CommonDialog& cd = frmMDI::instance()->cd;
-    cd.Filter = filter;
-    cd.InitDir = ProgramFolder::file(folder);
     cd.FileName = fileName;
-    cd.CancelError = true;
-    return save ? cd.ShowSave() : cd.ShowOpen();
+    return cd.ShowIn(save ? CommonDialog::Mode::Save : CommonDialog::Mode::Open, folder, filter);
 }
 
 void frmSetList::mnuSaveDesign_Click()

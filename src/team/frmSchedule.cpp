@@ -2,7 +2,6 @@
 
 #include "common/Prefs.h"
 #include "common/ServiceDate.h"
-#include "platform/core/ProgramFolder.h"
 #include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/Handler.h"
@@ -226,13 +225,9 @@ void frmSchedule::cmdRefresh_Click()
 bool frmSchedule::chooseScheduleFile(bool save, const QString& fileName)
 {
     CommonDialog& cd = frmMDI::instance()->cd;
-    cd.Filter = QStringLiteral("SCD Files|*.scd");
-    cd.InitDir = ProgramFolder::file(QStringLiteral("schedules"));
     cd.FileName = fileName;
-    cd.CancelError = true;
-    if (save)
-        cd.Flags = CommonDialog::cdlOFNOverwritePrompt;
-    return save ? cd.ShowSave() : cd.ShowOpen();
+    return cd.ShowIn(save ? CommonDialog::Mode::Save : CommonDialog::Mode::Open, QStringLiteral("schedules"),
+                     QStringLiteral("SCD Files|*.scd"));
 }
 
 bool frmSchedule::loadSchedule(const QString& path)

@@ -5,7 +5,6 @@
 
 #include "common/ServiceDate.h"
 #include "email/EmailHandOver.h"
-#include "platform/core/ProgramFolder.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Handler.h"
@@ -226,12 +225,8 @@ void frmSchedule::cmdExportText_Click()
 {
     CompactedSchedule compacted(*fpSchedule);
     CommonDialog& cd = frmMDI::instance()->cd;
-    cd.CancelError = true;
-    cd.Flags = CommonDialog::cdlOFNOverwritePrompt;
-    cd.Filter = QStringLiteral("HTML Files|*.html");
-    cd.InitDir = ProgramFolder::file(QStringLiteral("schedules")) + QDir::separator();
     cd.FileName = ScheduleOutputs::exportFileName(fpSchedule->text(1, ScheduleTitleRow));
-    if (!cd.ShowSave())
+    if (!cd.ShowIn(CommonDialog::Mode::Save, QStringLiteral("schedules"), QStringLiteral("HTML Files|*.html")))
         return;
     if (!fpSchedule->exportRangeToHtml(1, 1, fpSchedule->maxCols(), fpSchedule->lastDataRow(), cd.FileName))
         MsgBox(QStringLiteral("File did not save, try again or contact Quirevale."), vbInformation);

@@ -390,7 +390,7 @@ TEST_F(ScheduleOutputsTest, ExportAsText_WritesTheCompactedScheduleAsHtmlUnderTh
     EXPECT_EQ(request.filter, "HTML Files|*.html");
     EXPECT_EQ(request.flags, 2);
     EXPECT_TRUE(request.cancelError);
-    EXPECT_EQ(QDir::fromNativeSeparators(request.initDir), path("schedules") + "/");
+    EXPECT_EQ(QDir(request.initDir), QDir(path("schedules")));
     const QString html = fileText(chosen);
     EXPECT_TRUE(html.contains("<HTML>"));
     EXPECT_TRUE(html.contains("&lt;b&gt;Tom &amp; Jerry&lt;/b&gt;"));

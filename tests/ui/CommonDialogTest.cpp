@@ -1,4 +1,5 @@
 #include "platform/ui/CommonDialog.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/ui/HelpViewer.h"
 #include "support/ScriptedDialog.h"
 
@@ -58,6 +59,25 @@ TEST(CommonDialog, MultipleSelectionDoesNotCarryIntoTheNextUse)
     ASSERT_TRUE(cd.ShowOpen());
     EXPECT_FALSE(script.shown()[1].flags & CommonDialog::cdlOFNAllowMultiselect);
     EXPECT_EQ(cd.FileNames(), QStringList{"/tmp/c.txt"});
+}
+
+TEST(CommonDialog, ProgramFolderUseAsksBeforeReplacingWhateverTheLastUseLeft)
+{
+    ScriptedDialog script;
+    CommonDialog cd;
+    cd.Flags = 0;
+    cd.CancelError = false;
+    cd.InitDir = "/elsewhere";
+    cd.FileName = "Set For 03_01_26.set";
+    script.choose("/tmp/a.set");
+    ASSERT_TRUE(cd.ShowIn(CommonDialog::Mode::Save, "saved sets", "SET Files|*.set"));
+    const auto& shown = script.shown().back();
+    EXPECT_EQ(shown.mode, CommonDialog::Mode::Save);
+    EXPECT_TRUE(shown.flags & CommonDialog::cdlOFNOverwritePrompt);
+    EXPECT_TRUE(shown.cancelError);
+    EXPECT_EQ(shown.initDir, ProgramFolder::file("saved sets"));
+    EXPECT_EQ(shown.filter, "SET Files|*.set");
+    EXPECT_EQ(shown.fileName, "Set For 03_01_26.set") << "the proposed name is the caller's";
 }
 
 TEST(CommonDialog, FilterBecomesQtFilters)

@@ -1,5 +1,6 @@
 #include "platform/ui/CommonDialog.h"
 
+#include "platform/core/ProgramFolder.h"
 #include "platform/ui/HelpViewer.h"
 
 #include <QApplication>
@@ -73,6 +74,15 @@ bool CommonDialog::ShowOpen()
 bool CommonDialog::ShowSave()
 {
     return show(Mode::Save);
+}
+
+bool CommonDialog::ShowIn(Mode mode, const QString& folder, const QString& filter)
+{
+    CancelError = true;
+    Flags = cdlOFNOverwritePrompt;
+    Filter = filter;
+    InitDir = ProgramFolder::file(folder);
+    return show(mode);
 }
 
 bool CommonDialog::show(Mode mode)

@@ -35,6 +35,9 @@ public:
     // full path), false when cancelled.
     bool ShowOpen();
     bool ShowSave();
+    // Shows the dialog on one of the program's own folders ("saved sets"); a
+    // save asks before it replaces a file. FileName stays as the caller left it.
+    bool ShowIn(Mode mode, const QString& folder, const QString& filter);
     // Every file of a multiple selection; just FileName otherwise.
     QStringList FileNames() const { return fileNames_; }
     // The folder of the last file chosen; the user's home folder before any.
