@@ -1,6 +1,7 @@
 #include "charts/AttachPanel.h"
 
 #include "platform/grid/fpSpread.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/Module1.h"
@@ -18,15 +19,6 @@ const QString kAssignTo = QStringLiteral("Assign To: ");
 
 enum SongCol { colId = 1, colTitle = 2 };
 
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
 }  // namespace
 
 AttachPanel::AttachPanel(QWidget* parent) : QFrame(parent)
@@ -36,7 +28,7 @@ AttachPanel::AttachPanel(QWidget* parent) : QFrame(parent)
     setAutoFillBackground(true);
     resize(Twips::toPixels(3465), Twips::toPixels(4695));
 
-    Label1 = plainLabel(QStringLiteral("Assign To Database"), this);
+    Label1 = wrappedLabel(QStringLiteral("Assign To Database"), this);
     Label1->setGeometry(Twips::toRect(60, 30, 2700, 330));
     QFont bold = Label1->font();
     bold.setBold(true);
@@ -45,7 +37,7 @@ AttachPanel::AttachPanel(QWidget* parent) : QFrame(parent)
     cmdCloseAssign->setText(QStringLiteral("×"));
     cmdCloseAssign->setToolTip(QStringLiteral("Close"));
     cmdCloseAssign->setGeometry(Twips::toRect(3060, 0, 345, 345));
-    lblAssign = plainLabel(kLocation, this);
+    lblAssign = wrappedLabel(kLocation, this);
     lblAssign->setGeometry(Twips::toRect(255, 525, 2895, 645));
     fpAttach = new fpSpread(this);
     fpAttach->setGeometry(Twips::toRect(315, 1245, 2730, 1740));
@@ -55,7 +47,7 @@ AttachPanel::AttachPanel(QWidget* parent) : QFrame(parent)
     fpAttach->setColWidth(colTitle, 22);
     fpAttach->setDisplayRowHeaders(false);
     fpAttach->setText(colTitle, 0, QStringLiteral("Title"));
-    lblAssignSong = plainLabel(kAssignTo, this);
+    lblAssignSong = wrappedLabel(kAssignTo, this);
     lblAssignSong->setGeometry(Twips::toRect(225, 3120, 2895, 645));
     cmdSaveAssigned = new QPushButton(QStringLiteral("Store"), this);
     cmdSaveAssigned->setGeometry(Twips::toRect(870, 3855, 1680, 330));

@@ -8,6 +8,7 @@
 #include "charts/Transposition.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/Handler.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/Module1.h"
@@ -25,25 +26,6 @@ constexpr int kClientWidth = 11895;  // twips; the window keeps its size
 constexpr int kClientHeight = 7470;
 constexpr int kMaxShift = 12;
 
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
-}
-
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QPushButton* flatButton(const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setFlat(true);
-    return button;
-}
-
 }  // namespace
 
 frmTranspose::frmTranspose()
@@ -53,18 +35,18 @@ frmTranspose::frmTranspose()
 
     fpPreview = new fpSpread(this);
     fpPreview->setObjectName(QStringLiteral("fpPreview"));
-    fpPreview->setGeometry(twips(-45, 0, 11955, 5805));
+    fpPreview->setGeometry(Twips::toRect(-45, 0, 11955, 5805));
     fpPreview->setAllowCellOverflow(true);
     Image1 = new QFrame(this);
-    Image1->setGeometry(twips(-15, 5805, 11910, 1680));
+    Image1->setGeometry(Twips::toRect(-15, 5805, 11910, 1680));
     Image1->setAutoFillBackground(true);
     Image1->setBackgroundRole(QPalette::Mid);
 
     lblNumSteps = plainLabel(QString(), this);
-    lblNumSteps->setGeometry(twips(3750, 6075, 4605, 315));
+    lblNumSteps->setGeometry(Twips::toRect(3750, 6075, 4605, 315));
     lblNumSteps->setAlignment(Qt::AlignCenter);
     Slider1 = new QSlider(Qt::Horizontal, this);
-    Slider1->setGeometry(twips(2640, 6330, 6810, 525));
+    Slider1->setGeometry(Twips::toRect(2640, 6330, 6810, 525));
     Slider1->setRange(-kMaxShift, kMaxShift);
     Slider1->setSingleStep(1);
     Slider1->setPageStep(1);
@@ -72,11 +54,11 @@ frmTranspose::frmTranspose()
     Slider1->setTickInterval(1);
     Slider1->setValue(0);
     Label2 = plainLabel(QStringLiteral("Lower Key (By semi-tones or half steps.)"), this);
-    Label2->setGeometry(twips(2580, 6900, 3195, 195));
+    Label2->setGeometry(Twips::toRect(2580, 6900, 3195, 195));
     cmdReset = flatButton(QStringLiteral("Reset"), this);
-    cmdReset->setGeometry(twips(5625, 6885, 840, 300));
+    cmdReset->setGeometry(Twips::toRect(5625, 6885, 840, 300));
     Label3 = plainLabel(QStringLiteral("Raise Key (By semi-tones or half steps.)"), this);
-    Label3->setGeometry(twips(6300, 6885, 3195, 195));
+    Label3->setGeometry(Twips::toRect(6300, 6885, 3195, 195));
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont small = Label2->font();
     small.setPointSizeF(7);
@@ -84,16 +66,16 @@ frmTranspose::frmTranspose()
     Label3->setFont(small);
 
     cmdSaveSetList = flatButton(QStringLiteral("Save As"), this);
-    cmdSaveSetList->setGeometry(twips(10035, 5985, 1680, 360));
+    cmdSaveSetList->setGeometry(Twips::toRect(10035, 5985, 1680, 360));
     cmdExportText = flatButton(QStringLiteral("Export As Text"), this);
-    cmdExportText->setGeometry(twips(10035, 6300, 1680, 360));
+    cmdExportText->setGeometry(Twips::toRect(10035, 6300, 1680, 360));
     cmdEmailSet = flatButton(QStringLiteral("e-Mail"), this);
-    cmdEmailSet->setGeometry(twips(10035, 6615, 1680, 360));
+    cmdEmailSet->setGeometry(Twips::toRect(10035, 6615, 1680, 360));
     Command3 = flatButton(QStringLiteral("Print"), this);
-    Command3->setGeometry(twips(10035, 6930, 1680, 360));
+    Command3->setGeometry(Twips::toRect(10035, 6930, 1680, 360));
 
     frmAssign = new AttachPanel(this);
-    frmAssign->move(twips(4095, 780, 0, 0).topLeft());
+    frmAssign->move(Twips::toRect(4095, 780, 0, 0).topLeft());
 
     connectHandler(Slider1, &QSlider::valueChanged, this, [this](int) { Slider1_Change(); });
     connectHandler(cmdReset, &QPushButton::clicked, this, &frmTranspose::cmdReset_Click);

@@ -5,6 +5,7 @@
 #include "email/EmailHandOver.h"
 #include "platform/grid/PlainPrint.h"
 #include "platform/grid/fpSpread.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TabOrder.h"
@@ -15,20 +16,6 @@
 #include <QPushButton>
 
 namespace {
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width), Twips::toPixels(height));
-}
-
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
 
 // The file name without its folder; paths from an older database may use "\".
 QString fileNameOf(const QString& path)
@@ -44,15 +31,15 @@ frmSongCollection::frmSongCollection()
     setWindowTitle(QStringLiteral("Export Music"));
     setFixedSize(Twips::toPixels(2940), Twips::toPixels(4425));
 
-    Label1 = plainLabel(QStringLiteral("What would you like to do with the sheetmusic from the set?"), this);
-    Label1->setGeometry(twips(255, 225, 2550, 540));
+    Label1 = wrappedLabel(QStringLiteral("What would you like to do with the sheetmusic from the set?"), this);
+    Label1->setGeometry(Twips::toRect(255, 225, 2550, 540));
     cmdPrint = new QPushButton(QStringLiteral("Print"), this);
-    cmdPrint->setGeometry(twips(1050, 735, 840, 300));
+    cmdPrint->setGeometry(Twips::toRect(1050, 735, 840, 300));
     Command1 = new QPushButton(QStringLiteral("e-Mail"), this);
-    Command1->setGeometry(twips(1050, 1035, 840, 300));
-    lblSngList = plainLabel(QString(), this);
+    Command1->setGeometry(Twips::toRect(1050, 1035, 840, 300));
+    lblSngList = wrappedLabel(QString(), this);
     lblSngList->setObjectName(QStringLiteral("lblSngList"));
-    lblSngList->setGeometry(twips(255, 1815, 2490, 2295));
+    lblSngList->setGeometry(Twips::toRect(255, 1815, 2490, 2295));
     TabOrder::set({cmdPrint, Command1});
 
     // Work grids the user never sees.

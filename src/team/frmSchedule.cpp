@@ -5,6 +5,7 @@
 #include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/Handler.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/Module1.h"
@@ -34,13 +35,6 @@ constexpr QRgb barColor = 0xffebe7dc;  // RGB(235, 231, 220)
 
 const QString schedOnStartUp = QStringLiteral("SchedOnStartUp");
 const QString scedToUse = QStringLiteral("ScedToUse");
-
-QPushButton* flatButton(const QString& caption, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setFlat(true);
-    return button;
-}
 
 QFrame* bar(QWidget* parent)
 {
