@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QDir>
 #include <QFrame>
 #include <QElapsedTimer>
@@ -361,7 +360,7 @@ void frmSongAdmin::fpdp_Click(int col, int row)
 void frmSongAdmin::fpSMsong_MouseUp(int button, int shift, int x, int y)
 {
     if (button == 2)
-        mnuDel->popup(QCursor::pos());
+        mnuDel->popup(fpSMsong->popupPoint(x, y));
 }
 
 void frmSongAdmin::mnuDeleteDoIt_Click()
@@ -499,7 +498,7 @@ void frmSongAdmin::cmdClear_Click()
 void frmSongAdmin::fpSongList2_RightClick(int clickType, int col, int row, int mouseX, int mouseY)
 {
     fpSongList2->setActiveCell(col, row);
-    txtCats->move(fpSongList2->x() + mouseX, fpSongList2->y() + mouseY);
+    txtCats->move(txtCats->parentWidget()->mapFromGlobal(fpSongList2->popupPoint(mouseX, mouseY)));
     txtCats->show();
     txtCats->raise();
 }

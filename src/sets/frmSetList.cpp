@@ -19,7 +19,6 @@
 #include "shell/frmMDI.h"
 
 #include <QComboBox>
-#include <QCursor>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -387,7 +386,7 @@ void frmSetList::fpSongList1_RightClick(int clickType, int col, int row, int mou
         return;
     fpSongList1->setActiveCell(col, row);
     QMenu* menu = optPlayList[0]->isChecked() ? mnuPlaylistPast : mnuPlaylistCurrent;
-    menu->popup(QCursor::pos());
+    menu->popup(fpSongList1->popupPoint(mouseX, mouseY));
 }
 
 void frmSetList::moveToPlaylist(const QString& playlist)
@@ -459,7 +458,7 @@ void frmSetList::fpSet_RightClick(int clickType, int col, int row, int mouseX, i
     if (row < 1 || row > fpSet->maxRows() || col < 1 || col > fpSet->maxCols())
         return;
     fpSet->setActiveCell(col, row);
-    mnuDel->popup(QCursor::pos());
+    mnuDel->popup(fpSet->popupPoint(mouseX, mouseY));
 }
 
 void frmSetList::mnuDeleteFPSet_Click()

@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -44,6 +45,13 @@ struct GridWindow {
         QHelpEvent help(QEvent::ToolTip, point, viewport->mapToGlobal(point));
         QApplication::sendEvent(viewport, &help);
         return QToolTip::isVisible() && QToolTip::text() != none ? QToolTip::text() : QString();
+    }
+
+    // Whether a cell's editor has the keyboard.
+    bool typing() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && focus != grid && grid->isAncestorOf(focus);
     }
 
     QString cellToolTip(int col, int row)
@@ -156,6 +164,108 @@ TEST(GridCutOffHeader, CutOffHeaderShowsItsWholeTextAsToolTip)
     };
     EXPECT_EQ(w.toolTipAt(header->viewport(), middle(0)), "Last Played Date Of The Song");
     EXPECT_EQ(w.toolTipAt(header->viewport(), middle(1)), "");
+}
+
+// What a key on the current cell sends: the signal the mouse would send there, or nothing (typing).
+enum class Sent { Nothing, Click, DblClick, RightClick };
+
+struct MouseKeyCase {
+    const char* name;
+    bool editable;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    Sent sent;
+    int col, row;  // the signal's cell
+};
+
+class GridMouseKeys : public ::testing::TestWithParam<MouseKeyCase> {};
+
+TEST_P(GridMouseKeys, KeyOnTheCurrentCellSendsWhatTheMouseWould)
+{
+    const MouseKeyCase& c = GetParam();
+    GridWindow w;
+    w.grid->setEditable(c.editable);
+    w.grid->setActiveCell(2, 3);
+    w.grid->setFocus();
+    QSignalSpy clicks(w.grid, &fpSpread::Click);
+    QSignalSpy doubles(w.grid, &fpSpread::DblClick);
+    QSignalSpy rights(w.grid, &fpSpread::RightClick);
+    QSignalSpy ups(w.grid, &fpSpread::MouseUp);
+    QTest::keyClick(w.grid, c.key, c.modifiers);
+
+    EXPECT_EQ(clicks.count(), c.sent == Sent::Click ? 1 : 0) << c.name;
+    EXPECT_EQ(doubles.count(), c.sent == Sent::DblClick ? 1 : 0) << c.name;
+    EXPECT_EQ(rights.count(), c.sent == Sent::RightClick ? 1 : 0) << c.name;
+    const QSignalSpy& spy = c.sent == Sent::Click ? clicks : c.sent == Sent::DblClick ? doubles : rights;
+    if (c.sent == Sent::Click || c.sent == Sent::DblClick) {
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(spy.at(0).at(0).toInt(), c.col) << c.name;
+        EXPECT_EQ(spy.at(0).at(1).toInt(), c.row) << c.name;
+    }
+    if (c.sent == Sent::RightClick) {
+        // At the cell's centre, so that its menu opens there; then the button's release.
+        const QPoint centre = w.grid->visualRect(w.grid->model()->index(2, 1)).center();
+        ASSERT_EQ(rights.count(), 1);
+        EXPECT_EQ(rights.at(0), (QList<QVariant>{1, c.col, c.row, centre.x(), centre.y()}));
+        ASSERT_EQ(ups.count(), 1);
+        EXPECT_EQ(ups.at(0), (QList<QVariant>{2, 0, centre.x(), centre.y()}));
+        EXPECT_EQ(w.grid->popupPoint(centre.x(), centre.y()), w.grid->viewport()->mapToGlobal(centre));
+    } else {
+        EXPECT_EQ(ups.count(), 0) << c.name;
+    }
+    if (c.sent == Sent::Nothing && c.editable)
+        EXPECT_TRUE(w.typing()) << c.name << ": the key types into the cell";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridMouseKeys,
+    ::testing::Values(MouseKeyCase{"EnterClicksAListCell", false, Qt::Key_Return, {}, Sent::Click, 2, 3},
+                      MouseKeyCase{"KeypadEnterClicks", false, Qt::Key_Enter, Qt::KeypadModifier, Sent::Click, 2, 3},
+                      MouseKeyCase{"EnterClicksATypableCell", true, Qt::Key_Return, {}, Sent::Click, 2, 3},
+                      MouseKeyCase{"SpaceClicksAListCell", false, Qt::Key_Space, {}, Sent::Click, 2, 3},
+                      MouseKeyCase{"SpaceTypesIntoATypableCell", true, Qt::Key_Space, {}, Sent::Nothing, 0, 0},
+                      MouseKeyCase{"LetterTypes", true, Qt::Key_A, {}, Sent::Nothing, 0, 0},
+                      MouseKeyCase{"CtrlEnterDoubleClicks", true, Qt::Key_Return, Qt::ControlModifier,
+                                   Sent::DblClick, 2, 3},
+                      MouseKeyCase{"ShiftF10RightClicks", false, Qt::Key_F10, Qt::ShiftModifier, Sent::RightClick,
+                                   2, 3},
+                      MouseKeyCase{"MenuKeyRightClicks", true, Qt::Key_Menu, {}, Sent::RightClick, 2, 3},
+                      MouseKeyCase{"CtrlSpaceClicksTheColumnHeader", true, Qt::Key_Space, Qt::ControlModifier,
+                                   Sent::Click, 2, 0},
+                      MouseKeyCase{"ShiftSpaceClicksTheRowHeader", false, Qt::Key_Space, Qt::ShiftModifier,
+                                   Sent::Click, 0, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Enter that ends typing in a cell keeps the text and clicks nothing.
+TEST(GridMouseKeysWhileTyping, EnterEndingAnEditOnlyStoresTheText)
+{
+    GridWindow w;
+    w.grid->setEditable(true);
+    w.grid->setActiveCell(1, 2);
+    w.grid->setFocus();
+    QSignalSpy clicks(w.grid, &fpSpread::Click);
+    QTest::keyClick(w.grid, Qt::Key_A);
+    ASSERT_TRUE(w.typing());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("men"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.typing(), 1000);
+    EXPECT_EQ(w.grid->text(1, 2), "amen");
+    EXPECT_EQ(clicks.count(), 0);
+    QTest::keyClick(w.grid, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 1) << "the next Enter clicks";
+}
+
+TEST(GridMouseKeysWithoutCell, NoCurrentCellSendsNothing)
+{
+    GridWindow w;
+    w.grid->setActiveCell(0, 0);
+    w.grid->setFocus();
+    w.grid->setActiveCell(0, 0);
+    QSignalSpy clicks(w.grid, &fpSpread::Click);
+    QSignalSpy rights(w.grid, &fpSpread::RightClick);
+    QTest::keyClick(w.grid, Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(w.grid, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(clicks.count() + rights.count(), 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
@@ -392,17 +393,52 @@ void fpSpread::mouseReleaseEvent(QMouseEvent* event)
 
 void fpSpread::keyPressEvent(QKeyEvent* event)
 {
-    // Alt+Down or F4 opens a list cell's list, as they open a combo box.
-    const bool opensList = (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier)
-                           || (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier);
     const QModelIndex current = currentIndex();
-    if (opensList && current.isValid() && state() != QAbstractItemView::EditingState
-        && (grid_->flags(current) & Qt::ItemIsEditable)
-        && grid_->shown().look(current.column() + 1, current.row() + 1).type == CellType::Combo) {
+    if (!current.isValid() || state() == QAbstractItemView::EditingState) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool typable = grid_->flags(current) & Qt::ItemIsEditable;
+    const int col = current.column() + 1;
+    const int row = current.row() + 1;
+    // Alt+Down or F4 opens a list cell's list, as they open a combo box.
+    if (((key == Qt::Key_Down && modifiers == Qt::AltModifier) || (key == Qt::Key_F4 && plain)) && typable
+        && grid_->shown().look(col, row).type == CellType::Combo) {
         edit(current);
         return;
     }
-    QTableView::keyPressEvent(event);
+    // The mouse's commands on the current cell (see the signals): keys as lists and spreadsheets have them,
+    // none of which a cell being typed into would take.
+    if ((enter && plain) || (key == Qt::Key_Space && plain && !typable)) {
+        Q_EMIT Click(col, row);
+    } else if (enter && modifiers == Qt::ControlModifier) {
+        Q_EMIT DblClick(col, row);
+    } else if ((key == Qt::Key_F10 && modifiers == Qt::ShiftModifier) || (key == Qt::Key_Menu && plain)) {
+        scrollTo(current);
+        const QPoint centre = visualRect(current).center();
+        const QPointer<fpSpread> alive(this);
+        // A right-button click: pressed, then released.
+        Q_EMIT RightClick(1, col, row, centre.x(), centre.y());
+        if (alive)
+            Q_EMIT MouseUp(buttonCode(Qt::RightButton), 0, centre.x(), centre.y());
+    } else if (key == Qt::Key_Space && modifiers == Qt::ControlModifier) {
+        Q_EMIT Click(col, 0);
+    } else if (key == Qt::Key_Space && modifiers == Qt::ShiftModifier) {
+        Q_EMIT Click(0, row);
+    } else {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+QPoint fpSpread::popupPoint(int x, int y) const
+{
+    return viewport()->mapToGlobal(QPoint(x, y));
 }
 
 bool fpSpread::showHeaderToolTip(QHelpEvent* event, QHeaderView* header)
@@ -446,14 +482,15 @@ bool fpSpread::eventFilter(QObject* watched, QEvent* event)
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::RightButton) {
             const QPoint p = me->position().toPoint();
+            const QPoint v = viewport()->mapFromGlobal(me->globalPosition().toPoint());
             if (watched == horizontalHeader()->viewport()) {
                 const int s = horizontalHeader()->logicalIndexAt(p);
-                Q_EMIT RightClick(1, s + 1, 0, p.x(), p.y());
+                Q_EMIT RightClick(1, s + 1, 0, v.x(), v.y());
                 return true;
             }
             if (watched == verticalHeader()->viewport()) {
                 const int s = verticalHeader()->logicalIndexAt(p);
-                Q_EMIT RightClick(1, 0, s + 1, p.x(), p.y());
+                Q_EMIT RightClick(1, 0, s + 1, v.x(), v.y());
                 return true;
             }
         }

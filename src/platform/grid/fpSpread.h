@@ -144,7 +144,15 @@ public:
     // --- Sort arrow: the header of col shows the order of the last sort (None: no arrow).
     void setSortArrow(int col, grid::SortOrder order);
 
+    // Where a menu for a RightClick or MouseUp at x, y opens (screen pixels): at the pointer for the
+    // mouse, at the cell's centre for the keyboard.
+    QPoint popupPoint(int x, int y) const;
+
 Q_SIGNALS:
+    // Each comes from the keyboard too (on the current cell): Enter, or Space on a cell that takes no
+    // typing = Click; Ctrl+Enter = DblClick; Shift+F10 or Menu = RightClick then MouseUp of the right
+    // button at the cell's centre; Ctrl+Space / Shift+Space = Click on its column's / row's header.
+    // x, y are in the pixels of the cells' area (viewport()); header clicks lie above or left of it.
     void Click(int col, int row);                                   // header clicks come with row 0 or column 0
     void DblClick(int col, int row);
     void Change(int col, int row);                                  // after the user's edit, never the program's writes
