@@ -4,8 +4,16 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+DragPanel::DragPanel(QWidget* parent) : QFrame(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void DragPanel::mousePressEvent(QMouseEvent* event)
 {
@@ -29,4 +37,44 @@ void DragPanel::mouseMoveEvent(QMouseEvent* event)
     drag->setPixmap(grab());
     drag->setHotSpot(pressedAt_);
     drag->exec(Qt::MoveAction);
+}
+
+void DragPanel::keyPressEvent(QKeyEvent* event)
+{
+    // Only the panel's own focus: Enter in one of its lists comes here too.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && hasFocus() && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (!event->isAutoRepeat())
+            dropOnActiveCell();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+// The grid hears the drop as it hears one from the mouse, at the cell's centre.
+void DragPanel::dropOnActiveCell()
+{
+    if (!target_)
+        return;
+    const int col = target_->activeCol();
+    const int row = target_->activeRow();
+    if (col < 1 || row < 1)
+        return;
+    const QModelIndex cell = target_->model()->index(row - 1, col - 1);
+    target_->scrollTo(cell);
+    const QPoint centre = target_->viewport()->mapTo(target_, target_->visualRect(cell).center());
+    Q_EMIT target_->DragDrop(this, centre.x(), centre.y());
+}
+
+void DragPanel::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = rect().adjusted(2, 2, -2, -2);
+    focus.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }

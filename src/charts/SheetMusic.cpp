@@ -15,6 +15,7 @@
 #include "platform/ui/Handler.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/StatusLine.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Twips.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmMDI.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 
 const QString SheetMusic::noneItem = QString(QChar(0x00A9));  // ©, code 169 of the Windows code page
@@ -101,6 +103,16 @@ SheetMusic::SheetMusic()
     frmAssign->move(Twips::toRect(4050, 1020, 0, 0).topLeft());
     buildImportPanel();
     buildPalette();
+    // The chart, then the panels over it from the top down.
+    TabOrder::set({fpSong, picChord, notes[0], notes[1], notes[2], notes[3], Command17, cmdCh, cmdCLRnotes,
+                   Command2, Command3, FlatBttn2, cmdDone, FlatBttn1, Command11, fpLoad, frmAssign->cmdCloseAssign,
+                   frmAssign->fpAttach, frmAssign->cmdSaveAssigned});
+
+    // F10 opens the menu bar, as in any desktop window; the menus' captions carry no access keys.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menuKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connectHandler(menuKey, &QShortcut::activated, this,
+                   [this] { menuBar->setActiveAction(mnuFile->menuAction()); });
 
     connectHandler(mnuNew, &QAction::triggered, this, &SheetMusic::mnuNew_Click);
     connectHandler(mnuOpen, &QAction::triggered, this, &SheetMusic::mnuOpen_Click);
@@ -142,6 +154,7 @@ void SheetMusic::buildPalette()
 {
     picChord = new DragPanel(this);
     picChord->setObjectName(QStringLiteral("picChord"));
+    picChord->setDropTarget(fpSong);
     picChord->setFrameShape(QFrame::Box);
     picChord->setAutoFillBackground(true);
     picChord->setCursor(Qt::OpenHandCursor);

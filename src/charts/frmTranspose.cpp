@@ -10,6 +10,7 @@
 #include "platform/ui/Handler.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Twips.h"
 #include "shell/Module1.h"
 #include "shell/WindowRegistry.h"
@@ -76,6 +77,10 @@ frmTranspose::frmTranspose()
 
     frmAssign = new AttachPanel(this);
     frmAssign->move(Twips::toRect(4095, 780, 0, 0).topLeft());
+    // The chart and the panel over it, then the strip below: the slider with
+    // Reset under it, then the column of outputs at its right.
+    TabOrder::set({fpPreview, frmAssign->cmdCloseAssign, frmAssign->fpAttach, frmAssign->cmdSaveAssigned, Slider1,
+                   cmdReset, cmdSaveSetList, cmdExportText, cmdEmailSet, Command3});
 
     connectHandler(Slider1, &QSlider::valueChanged, this, [this](int) { Slider1_Change(); });
     connectHandler(cmdReset, &QPushButton::clicked, this, &frmTranspose::cmdReset_Click);

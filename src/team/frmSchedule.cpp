@@ -7,6 +7,7 @@
 #include "platform/ui/Handler.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Twips.h"
 #include "shell/Module1.h"
 #include "shell/frmMDI.h"
@@ -16,6 +17,9 @@
 #include "team/WeekLists.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QCursor>
 #include <QDir>
 #include <QFrame>
@@ -133,6 +137,14 @@ frmSchedule::frmSchedule()
     fpSchedule->setMinimumSize(fpSchedule->verticalHeader()->width() + fpSchedule->horizontalHeader()->length() +
                                    fpSchedule->verticalScrollBar()->sizeHint().width() + frame,
                                Twips::toPixels(7200));
+
+    // The roster editor down the left, then the schedule: its start bar, the
+    // grid, the bar below it, and the range panel that the bar's e-Mail and
+    // Print open.
+    TabOrder::set({cmbPersonell, fpPerson, chkExclude, fpVacation, cmdAddPlayer, cmdDeletePlayer, cmdClrPlayer,
+                   cmdPrintRoster, fpPickDate, cmdLoadDates, cmdClearSched, cmdSaveSched, cmdLoadSched, cmdRefresh,
+                   fpSchedule, chkShow, cmdEmailSchedule, cmdPrintSched, cmdExportText, Command4, optEmail[0],
+                   optEmail[1], txtFrom, txtto, cmdSend});
 
     connectHandler(cmdLoadDates, &QPushButton::clicked, this, &frmSchedule::cmdLoadDates_Click);
     connectHandler(cmdClearSched, &QPushButton::clicked, this, &frmSchedule::cmdClearSched_Click);

@@ -4,6 +4,7 @@
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Twips.h"
 #include "shell/Module1.h"
 
@@ -86,6 +87,9 @@ frmSpecialMusic::frmSpecialMusic(QWidget* parent) : ChildWindow(parent)
     fpSMusic->setColWidth(4, 6.87);
     fpSMusic->setEditable(false);
     fpSMusic->setColWidth(0, 3);
+
+    // The weeks box stands inside the check box's caption, so it follows the box.
+    TabOrder::set({txtTitle, fpDate, chkNote, txtInterval, cmdAddCat, cmdDelCat, Command1, fpSMusic});
 
     connectHandler(fpSMusic, &fpSpread::Click, this, &frmSpecialMusic::fpSMusic_Click);
     // Ticked by the user or by the program alike.

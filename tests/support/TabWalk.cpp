@@ -46,5 +46,7 @@ QStringList tabWalk(QWidget* start, int presses)
 void expectTabOrder(const std::vector<QWidget*>& controls)
 {
     ASSERT_FALSE(controls.empty());
-    EXPECT_EQ(tabWalk(controls.front(), int(controls.size()) - 1), namesOf(controls));
+    const QString separator = QStringLiteral(" > ");
+    EXPECT_EQ(tabWalk(controls.front(), int(controls.size()) - 1).join(separator).toStdString(),
+              namesOf(controls).join(separator).toStdString());
 }
