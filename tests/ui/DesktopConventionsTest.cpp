@@ -5,6 +5,7 @@
 #include "platform/ui/PictureBox.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMainWindow>
@@ -30,6 +31,8 @@ void whileModalIsOpen(const std::function<void()>& show, const std::function<voi
         QWidget* modal = QApplication::activeModalWidget();
         ASSERT_NE(modal, nullptr);
         QTest::qWaitForWindowExposed(modal);
+        // A box lays itself out again after it is shown; what counts is how it stays.
+        QTest::qWait(50);
         check(modal);
         checked = true;
         if (auto* dialog = qobject_cast<QDialog*>(modal))
@@ -177,22 +180,33 @@ TEST(DesktopConventions, MessageBoxStandsCentredOnTheMainWindowWithItsWholeTitle
     });
 }
 
-// The file dialog shows its name, size, type and date columns whole.
+// The file dialog shows its name, size, type and date columns whole, with the
+// texts of the files it lists.
 TEST(DesktopConventions, FileDialogOpensLargeEnoughForItsColumns)
 {
     QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("Set For 12_24_26 Christmas Eve.set")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{}");
+    file.close();
     CommonDialog cd;
     cd.InitDir = folder.path();
     whileModalIsOpen([&] { cd.ShowOpen(); }, [&](QWidget* dialog) {
         auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(files, nullptr);
         ASSERT_TRUE(files->isVisible()) << "the detail view is shown";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return files->model()->rowCount(files->rootIndex()) == 1; }));
+        QTest::qWait(50);
         const QHeaderView* header = files->header();
         ASSERT_GE(header->count(), 4);
+        const QModelIndex listed = files->model()->index(0, 0, files->rootIndex());
         for (int i = 0; i < 4; ++i) {
             EXPECT_FALSE(header->isSectionHidden(i));
             EXPECT_LE(header->sectionViewportPosition(i) + header->sectionSize(i), files->viewport()->width())
                 << "column " << i << " is cut off";
+            const QString text = listed.siblingAtColumn(i).data().toString();
+            EXPECT_GE(header->sectionSize(i), files->fontMetrics().horizontalAdvance(text))
+                << "column " << i << " cuts off " << text.toStdString();
         }
     });
 }

@@ -1,13 +1,16 @@
 #include "platform/ui/CommonDialog.h"
 
 #include "platform/core/ProgramFolder.h"
+#include "platform/ui/Handler.h"
 #include "platform/ui/HelpViewer.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHeaderView>
+#include <QPointer>
 #include <QScreen>
 #include <QTreeView>
 
@@ -16,33 +19,75 @@
 namespace {
 CommonDialogSeam::Chooser chooser;
 
-// The dialog opens wide enough for the whole of its name, size, type and
-// date columns beside the side bar, and tall enough for a good page of files.
-void sizeToShowEveryColumn(QFileDialog& dialog)
+// How much wider than listWidth the file list must be to show every visible
+// column whole, its scroll bar beside them.
+int missingWidth(const QFileDialog& dialog, const QTreeView& files, int listWidth)
 {
-    dialog.setViewMode(QFileDialog::Detail);
-    const QSize hint = dialog.sizeHint();
-    int width = hint.width();
-    const auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (files) {
-        const QHeaderView* header = files->header();
-        int columns = 0;
-        for (int i = 0; i < header->count(); ++i)
-            if (!header->isSectionHidden(i))
-                columns += header->sectionSize(i);
-        // What the list lacks at the hinted size, plus room for its scroll bar.
-        const int scrollBar = dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        const int missing = columns + scrollBar + 2 * files->frameWidth() - files->sizeHint().width();
-        width += std::max(0, missing);
-    }
-    const int lines = dialog.fontMetrics().height();
-    int height = std::max(hint.height(), lines * 30);
+    const QHeaderView* header = files.header();
+    int columns = 0;
+    for (int i = 0; i < header->count(); ++i)
+        if (!header->isSectionHidden(i))
+            columns += header->sectionSize(i);
+    const int scrollBar = dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return columns + scrollBar + 2 * files.frameWidth() - listWidth;
+}
+
+void growWithinScreen(QFileDialog& dialog, int width, int height)
+{
     if (const QScreen* screen = dialog.screen()) {
         const QRect room = screen->availableGeometry();
         width = std::min(width, room.width() * 9 / 10);
         height = std::min(height, room.height() * 9 / 10);
     }
-    dialog.resize(width, height);
+    dialog.resize(std::max(width, dialog.width()), std::max(height, dialog.height()));
+}
+
+// The dialog opens wide enough for the whole of its name, size, type and
+// date columns beside the side bar, and tall enough for a good page of files.
+// Once a folder's files are listed, the columns widen to their texts (a
+// type's name, a date in the user's format) and the dialog with them.
+void sizeToShowEveryColumn(QFileDialog& dialog)
+{
+    dialog.setViewMode(QFileDialog::Detail);
+    const QSize hint = dialog.sizeHint();
+    int width = hint.width();
+    auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (files) {
+        // What the list lacks at the hinted size.
+        width += std::max(0, missingWidth(dialog, *files, files->sizeHint().width()));
+    }
+    const int lines = dialog.fontMetrics().height();
+    growWithinScreen(dialog, width, std::max(hint.height(), lines * 30));
+
+    auto* listed = dialog.findChild<QFileSystemModel*>();
+    if (!files || !listed)
+        return;
+    QPointer<QTreeView> list(files);
+    connectHandler(listed, &QFileSystemModel::directoryLoaded, &dialog, [&dialog, list](const QString&) {
+        if (!list)
+            return;
+        for (int i = 0; i < list->header()->count(); ++i) {
+            if (list->header()->isSectionHidden(i))
+                continue;
+            // Widened to the texts, never narrowed.
+            const int before = list->columnWidth(i);
+            list->resizeColumnToContents(i);
+            if (list->columnWidth(i) < before)
+                list->setColumnWidth(i, before);
+        }
+        const int missing = missingWidth(dialog, *list, list->width());
+        if (missing <= 0)
+            return;
+        const int before = dialog.width();
+        growWithinScreen(dialog, before + missing, dialog.height());
+        // On a screen too small for all of it the name column gives way: a
+        // chosen file's whole name stands in the file name box.
+        const int lacking = missing - (dialog.width() - before);
+        if (lacking > 0) {
+            const int least = std::max(list->header()->sectionSizeHint(0), list->fontMetrics().averageCharWidth() * 16);
+            list->setColumnWidth(0, std::max(least, list->columnWidth(0) - lacking));
+        }
+    });
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
@@ -27,9 +29,30 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
+    // The box sets its own fixed size again whenever its layout asks, after it
+    // is shown as well; the title's width must win every time.
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            widenForTitle();
+        return handled;
+    }
+
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
+        widenForTitle();
+        if (const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr) {
+            QRect placed = frameGeometry();
+            placed.moveCenter(over->frameGeometry().center());
+            move(placed.topLeft());
+        }
+    }
+
+private:
+    void widenForTitle()
+    {
         // Title bars commonly set their text in bold and a little larger; the
         // icon and three window buttons stand beside it.
         QFont titleFont = font();
@@ -38,13 +61,11 @@ protected:
         int wanted = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + fontMetrics().height() * 8;
         if (const QScreen* shown = screen())
             wanted = std::min(wanted, shown->availableGeometry().width() - 40);
-        if (wanted > width())
-            setFixedWidth(wanted);
-        if (const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr) {
-            QRect placed = frameGeometry();
-            placed.moveCenter(over->frameGeometry().center());
-            move(placed.topLeft());
-        }
+        if (wanted <= width())
+            return;
+        const int height = layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wanted)
+                                                                     : this->height();
+        setFixedSize(wanted, std::max(height, layout() ? layout()->totalMinimumSize().height() : 0));
     }
 };
 
