@@ -564,8 +564,12 @@ void SheetMusic::copyToTranspose()
     preview.setSheet(1);
     // Whatever came in is what the shifts start from, also after a failed copy.
     window->keepUnshiftedCopy();
-    if (copied)
+    if (copied) {
+        // Placed like every window when it first shows; Reset leaves it where the user put it.
+        if (!window->isShown())
+            window->place();
         window->showChild();
+    }
 }
 
 void SheetMusic::formatPreviewSheets(fpSpread& preview)

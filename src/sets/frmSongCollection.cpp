@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 // The file name without its folder; paths from an older database may use "\".
@@ -29,17 +31,21 @@ QString fileNameOf(const QString& path)
 frmSongCollection::frmSongCollection()
 {
     setWindowTitle(QStringLiteral("Export Music"));
-    setFixedSize(Twips::toPixels(2940), Twips::toPixels(4425));
 
     Label1 = wrappedLabel(QStringLiteral("What would you like to do with the sheetmusic from the set?"), this);
     Label1->setGeometry(Twips::toRect(255, 225, 2550, 540));
+    // The question may need a line more than its place gives in the user's
+    // font; everything below it moves down by as much.
+    const int below = std::max(0, Label1->heightForWidth(Label1->width()) - Label1->height());
+    Label1->resize(Label1->width(), Label1->height() + below);
     cmdPrint = new QPushButton(QStringLiteral("Print"), this);
-    cmdPrint->setGeometry(Twips::toRect(1050, 735, 840, 300));
+    cmdPrint->setGeometry(Twips::toRect(1050, 735, 840, 300).translated(0, below));
     Command1 = new QPushButton(QStringLiteral("e-Mail"), this);
-    Command1->setGeometry(Twips::toRect(1050, 1035, 840, 300));
+    Command1->setGeometry(Twips::toRect(1050, 1035, 840, 300).translated(0, below));
     lblSngList = wrappedLabel(QString(), this);
     lblSngList->setObjectName(QStringLiteral("lblSngList"));
-    lblSngList->setGeometry(Twips::toRect(255, 1815, 2490, 2295));
+    lblSngList->setGeometry(Twips::toRect(255, 1815, 2490, 2295).translated(0, below));
+    setFixedSize(Twips::toPixels(2940), Twips::toPixels(4425) + below);
     TabOrder::set({cmdPrint, Command1});
 
     // Work grids the user never sees.

@@ -8,6 +8,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
+
 ChildWindow::ChildWindow(QWidget* parent) : QWidget(parent) {}
 
 QMdiSubWindow* ChildWindow::frame() const
@@ -81,12 +83,20 @@ void ChildWindow::moveChild(int left, int top)
 void ChildWindow::place(int topTwips)
 {
     int hostWidth = 0;
+    int hostHeight = 0;
     if (QMdiSubWindow* f = frame()) {
         sizeFrameOnce(f);
-        if (QMdiArea* area = f->mdiArea())
+        if (QMdiArea* area = f->mdiArea()) {
             hostWidth = area->viewport()->width();
+            hostHeight = area->viewport()->height();
+        }
     }
-    moveChild((hostWidth - outerSize().width()) / 2, Twips::toPixels(topTwips));
+    // A window that would reach below the area moves up as far as it must to
+    // show its lower edge, never above the area's top.
+    int top = Twips::toPixels(topTwips);
+    if (hostHeight > 0)
+        top = std::max(0, std::min(top, hostHeight - outerSize().height()));
+    moveChild((hostWidth - outerSize().width()) / 2, top);
 }
 
 void ChildWindow::closeEvent(QCloseEvent* event)

@@ -21,6 +21,13 @@ bool WindowRegistry::isAvailable(const QString& name) const
     return factories_.contains(name);
 }
 
+QStringList WindowRegistry::names() const
+{
+    QStringList all = factories_.keys();
+    all.sort();
+    return all;
+}
+
 void WindowRegistry::setHost(QMdiArea* host)
 {
     host_ = host;

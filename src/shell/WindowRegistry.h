@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include <QMdiArea>
@@ -27,6 +28,8 @@ public:
     }
 
     bool isAvailable(const QString& name) const;
+    // Every registered window's name, sorted.
+    QStringList names() const;
 
     // The open window of that name, created and loaded if it is not open.
     // Throws Failure when no such window is built; a failing Form_Load

@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -61,8 +62,13 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent)
     picButHold->setFixedHeight(Twips::toPixels(360) + 4);
     mdiArea_ = new QMdiArea(central);
     mdiArea_->setBackground(QColor(128, 128, 128));
-    // The strip and the area are stacked by hand so the buttons keep their twip positions.
-    central->setMinimumSize(Twips::toPixels(14130), Twips::toPixels(10815) + picButHold->height());
+    // A window that reaches beyond the area, on a small or highly scaled
+    // screen, can be scrolled into view.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The strip and the area are stacked by hand so the buttons keep their twip
+    // positions; the window is never narrower than the strip.
+    central->setMinimumSize(Twips::toPixels(13320) + 2, picButHold->height() + Twips::toPixels(3000));
 
     auto makeButton = [this](const QString& name, const QString& caption, int leftTwips, int widthTwips) {
         auto* button = new QPushButton(caption, picButHold);
@@ -93,6 +99,8 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent)
     SB = new StatusLine(this);
     setStatusBar(SB);
     setCentralWidget(central);
+    // Its own size: the client area of the twips it was laid out in.
+    resize(Twips::toPixels(14130), Twips::toPixels(10815) + picButHold->height() + SB->sizeHint().height());
 
     connectHandler(cmdSetList, &QPushButton::clicked, this, &frmMDI::cmdSetList_Click);
     connectHandler(cmdSongMgmt, &QPushButton::clicked, this, &frmMDI::cmdSongMgmt_Click);
@@ -172,10 +180,32 @@ bool frmMDI::MDIForm_Load()
         return false;
     }
     ProgramFolder::removeStaleTemporaries();
-    show();
+    showWhole();
     WindowRegistry::instance().open<frmSplash>();
     showStartupReminders();
     return true;
+}
+
+void frmMDI::showWhole()
+{
+    // The window opens at its own size where the screen has room for it,
+    // and fills the screen where it has not.
+    const QSize wanted = size();
+    const QScreen* shown = screen();
+    if (!shown) {
+        show();
+        return;
+    }
+    // Room for the window manager's title bar and borders.
+    const QSize frame(2 * fontMetrics().height(), 3 * fontMetrics().height());
+    const QSize room = shown->availableGeometry().size() - frame;
+    if (wanted.width() <= room.width() && wanted.height() <= room.height()) {
+        resize(wanted);
+        show();
+    } else {
+        resize(wanted.boundedTo(room));
+        showMaximized();
+    }
 }
 
 void frmMDI::showStartupReminders()

@@ -78,6 +78,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showWhole();
     void layoutClientArea();
     ChildWindow* showThenPlace(const QString& name);
     QMdiArea* mdiArea_;

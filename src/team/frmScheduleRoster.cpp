@@ -177,7 +177,8 @@ void frmSchedule::buildRosterEditor()
     layout->addWidget(Label14);
     layout->addWidget(cmdPrintRoster, 0, Qt::AlignLeft);
     layout->addStretch();
-    rosterArea->setFixedWidth(std::max(fpPerson->width(), Twips::toPixels(3300)) + 8);
+    // Wide enough for the person grid and for the three buttons' whole captions.
+    rosterArea->setFixedWidth(std::max({fpPerson->width(), Twips::toPixels(3300), buttons->minimumSize().width()}) + 8);
 
     connectHandler(cmbPersonell, &QComboBox::activated, this, [this](int) { cmbPersonell_Click(); });
     connectHandler(cmdAddPlayer, &QPushButton::clicked, this, &frmSchedule::cmdAddPlayer_Click);
