@@ -168,11 +168,12 @@ QString writeChart(const QString& name, const QString& title)
         ChartPage::formatAddedPage(chart);
         chart.setText(1, 1, title);
         chart.setText(1, 2, QStringLiteral("John Newton"));
+        // A chord row above each lyric row.
         for (int line = 0; line < lyrics.size(); ++line) {
-            const int row = 5 + 3 * line;
-            chart.setText(1, row, QStringLiteral("G"));
-            chart.setText(9, row, line % 2 ? QStringLiteral("D/F#") : QStringLiteral("C"));
-            chart.setText(18, row, QStringLiteral("Em7"));
+            const int row = ChartPage::kFirstChordRow + 2 * line;
+            chart.setText(8, row, QStringLiteral("G"));
+            chart.setText(16, row, line % 2 ? QStringLiteral("D/F#") : QStringLiteral("C"));
+            chart.setText(26, row, QStringLiteral("Em7"));
             chart.setText(1, row + 1, lyrics.at(line));
         }
         chart.setText(1, 42, QStringLiteral("Verse %1").arg(page));

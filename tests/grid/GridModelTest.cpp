@@ -810,3 +810,26 @@ TEST(GridModel, OddArgumentsChangeNothingOrClamp)
 }
 
 }  // namespace
+
+TEST(fpSpreadEvents, SheetTabsStandWholeBesideTheScrollBar)
+{
+    fpSpread grid;
+    grid.setMaxCols(40);
+    grid.setMaxRows(50);
+    grid.resize(400, 300);
+    grid.show();
+    auto* tabs = grid.findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_FALSE(tabs->isVisible()) << "one sheet shows no tabs";
+    const int oneSheetRow = grid.horizontalScrollBar()->height();
+
+    grid.setSheetCount(3);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tabs->isVisible());
+    EXPECT_GE(tabs->height(), tabs->sizeHint().height()) << "the tabs' captions are cut off";
+    EXPECT_GE(grid.horizontalScrollBar()->height(), oneSheetRow);
+
+    grid.setSheetCount(1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tabs->isVisible());
+}

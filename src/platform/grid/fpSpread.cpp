@@ -22,8 +22,10 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include <cmath>
 #include <QTabBar>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace grid;
 
@@ -44,6 +46,24 @@ int buttonCode(Qt::MouseButton b)
     }
 }
 
+// The horizontal scroll bar's row also holds the sheet tabs: while they show,
+// the row is as tall as they need, so their captions stand whole.
+class SheetTabRow : public QScrollBar {
+public:
+    SheetTabRow(const QTabBar* tabs, QWidget* parent) : QScrollBar(Qt::Horizontal, parent), tabs_(tabs) {}
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QScrollBar::sizeHint();
+        if (tabs_ && !tabs_->isHidden())
+            hint.setHeight(std::max(hint.height(), tabs_->sizeHint().height()));
+        return hint;
+    }
+
+private:
+    QPointer<const QTabBar> tabs_;
+};
+
 int shiftCode(Qt::KeyboardModifiers m)
 {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
@@ -56,6 +76,7 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(th
     tabs_->setShape(QTabBar::RoundedSouth);
     tabs_->setDrawBase(false);
     tabs_->setExpanding(false);
+    setHorizontalScrollBar(new SheetTabRow(tabs_, this));
     addScrollBarWidget(tabs_, Qt::AlignLeft);
     connect(tabs_, &QTabBar::currentChanged, this, [this](int i) {
         if (i < 0 || settingCurrent_)
@@ -173,7 +194,10 @@ void fpSpread::syncTabs()
         tabs_->addTab(QStringLiteral("Sheet%1").arg(tabs_->count() + 1));
     tabs_->setCurrentIndex(grid_->activeSheet() - 1);
     settingCurrent_ = false;
-    tabs_->setVisible(n > 1);
+    if (tabs_->isHidden() != (n <= 1)) {
+        tabs_->setVisible(n > 1);
+        horizontalScrollBar()->updateGeometry();
+    }
     // The tabs sit beside the horizontal scroll bar, which must then stay; a
     // window's own choice comes back when one sheet is left.
     if (n > 1 && !tabsForceScrollBar_) {
