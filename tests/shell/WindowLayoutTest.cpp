@@ -132,6 +132,12 @@ TEST_F(WindowLayoutTest, EveryControlStandsWholeInsideItsWindowWithItsWholeCapti
 {
     mdi().show();
     settle();
+    {
+        SCOPED_TRACE("frmMDI");
+        QStringList faults;
+        collectFaults(&mdi(), &mdi(), faults);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
     const QStringList names = WindowRegistry::instance().names();
     ASSERT_GE(names.size(), 15);
     for (const QString& name : names) {

@@ -57,7 +57,8 @@ private:
         // icon and three window buttons stand beside it.
         QFont titleFont = font();
         titleFont.setBold(true);
-        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+        if (titleFont.pointSizeF() > 0)
+            titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
         int wanted = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + fontMetrics().height() * 8;
         if (const QScreen* shown = screen())
             wanted = std::min(wanted, shown->availableGeometry().width() - 40);
