@@ -1,6 +1,7 @@
 #include "charts/DragPanel.h"
 
 #include "platform/grid/fpSpread.h"
+#include "platform/ui/DesktopConventions.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -8,7 +9,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 
 DragPanel::DragPanel(QWidget* parent) : QFrame(parent)
 {
@@ -69,12 +69,8 @@ void DragPanel::dropOnActiveCell()
 void DragPanel::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
-    if (!hasFocus())
-        return;
-    QPainter painter(this);
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = rect().adjusted(2, 2, -2, -2);
-    focus.backgroundColor = palette().color(QPalette::Window);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    if (hasFocus()) {
+        QPainter painter(this);
+        DesktopConventions::drawFocusFrame(painter, rect().adjusted(1, 1, -2, -2), palette());
+    }
 }

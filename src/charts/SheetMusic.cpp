@@ -21,7 +21,6 @@
 #include "shell/frmMDI.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -325,12 +324,12 @@ void SheetMusic::fpSong_Click(int col, int row)
     pendingChord.clear();
 }
 
-void SheetMusic::fpSong_RightClick(int /*clickType*/, int col, int row, int /*x*/, int /*y*/)
+void SheetMusic::fpSong_RightClick(int /*clickType*/, int col, int row, int x, int y)
 {
     if (col < 1 || row < 1)
         return;
     fpSong->setActiveCell(col, row);
-    mnuMove->popup(QCursor::pos());
+    mnuMove->popup(fpSong->popupPoint(x, y));
 }
 
 void SheetMusic::mnuSubMove_Click()

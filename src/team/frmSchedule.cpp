@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QCursor>
 #include <QDir>
 #include <QFrame>
 #include <QHeaderView>
@@ -348,7 +347,7 @@ void frmSchedule::fpSchedule_RightClick(int clickType, int col, int row, int mou
     if (col < 1 || row < 1 || col > fpSchedule->maxCols() || row > fpSchedule->maxRows())
         return;
     fpSchedule->setActiveCell(col, row);
-    mnuD->popup(QCursor::pos());
+    mnuD->popup(fpSchedule->popupPoint(mouseX, mouseY));
 }
 
 void frmSchedule::mnuDelete_Click()

@@ -5,6 +5,7 @@
 #include "support/TabWalk.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFrame>
 #include <QListWidget>
 #include <QMenu>
@@ -24,12 +25,6 @@ public:
     {
         openEditor()->mnuTranspose->trigger();
         return WindowRegistry::instance().find<frmTranspose>();
-    }
-
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* target = QApplication::activePopupWidget();
-        QTest::keyClick(target ? target : QApplication::focusWidget(), key, modifiers);
     }
 };
 
@@ -80,14 +75,14 @@ TEST_F(ChartsKeyboard, F10OpensTheMenusAndEnterRunsAnItem)
 {
     SheetMusic* w = editor();
     tabWalk(w->fpSong, 0);
-    press(Qt::Key_F10);
+    pressKey(Qt::Key_F10);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), static_cast<QWidget*>(w->mnuFile), 1000);
-    press(Qt::Key_Right);  // Page
-    press(Qt::Key_Right);  // Send
-    press(Qt::Key_Right);  // View
+    pressKey(Qt::Key_Right);  // Page
+    pressKey(Qt::Key_Right);  // Send
+    pressKey(Qt::Key_Right);  // View
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), static_cast<QWidget*>(w->mnuView), 1000);
     ASSERT_EQ(w->mnuView->activeAction(), w->mnuNoteMaker);
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     EXPECT_TRUE(w->picChord->isVisible());
 }
 
@@ -99,18 +94,18 @@ TEST_F(ChartsKeyboard, PaletteBuildsAChordAndIsDroppedOnTheActiveCellByEnter)
     w->mnuNoteMaker_Click();
     w->fpSong->setActiveCell(9, 21);
     tabWalk(w->notes[0], 0);
-    press(Qt::Key_Down);  // D
-    press(Qt::Key_Tab);
-    press(Qt::Key_Space);  // #
+    pressKey(Qt::Key_Down);  // D
+    pressKey(Qt::Key_Tab);
+    pressKey(Qt::Key_Space);  // #
     for (int i = 0; i < 4; ++i)  // quality, extension, hide, build
-        press(Qt::Key_Tab);
+        pressKey(Qt::Key_Tab);
     ASSERT_EQ(nameOf(QApplication::focusWidget()), nameOf(w->cmdCh));
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(w->pendingChord, QString("D#"), 1000);
 
     const QPoint before = w->picChord->pos();
     w->picChord->setFocus(Qt::TabFocusReason);
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     const QRect cell = w->fpSong->visualRect(w->fpSong->model()->index(21 - 1, 9 - 1));
     const QPoint centre = w->fpSong->viewport()->mapTo(w, cell.center());
     EXPECT_NE(w->picChord->pos(), before);
@@ -122,8 +117,58 @@ TEST_F(ChartsKeyboard, PaletteBuildsAChordAndIsDroppedOnTheActiveCellByEnter)
     const QPoint dropped = w->picChord->pos();
     w->fpSong->setActiveCell(2, 5);
     w->notes[2]->setFocus(Qt::TabFocusReason);
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     EXPECT_EQ(w->picChord->pos(), dropped);
+}
+
+// Move and placing from the keyboard: Shift+F10 opens the Move menu at the
+// chart's current cell, Enter on another cell places the lifted chord there.
+TEST_F(ChartsKeyboard, ChordMovedWithTheMenuKeyAndPlacedByEnter)
+{
+    SheetMusic* w = editor();
+    w->fpSong->setText(2, 5, "A");
+    tabWalk(w->fpSong, 0);
+    w->fpSong->setActiveCell(2, 5);
+    pressKey(Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), static_cast<QWidget*>(w->mnuMove), 1000);
+    const QRect cell = w->fpSong->visualRect(w->fpSong->model()->index(5 - 1, 2 - 1));
+    EXPECT_EQ(w->mnuMove->pos(), w->fpSong->viewport()->mapToGlobal(cell.center())) << "the menu opens at the cell";
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(w->pendingChord, "A");
+    EXPECT_EQ(w->fpSong->text(2, 5), "");
+
+    for (int i = 0; i < 3; ++i)
+        pressKey(Qt::Key_Right);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(w->fpSong->text(5, 5), "A");
+    EXPECT_EQ(w->pendingChord, "");
+}
+
+// The import's rows are marked from the keyboard: a mode button by Space,
+// then Enter on a row of the imported text.
+TEST_F(ChartsKeyboard, ImportRowsMarkedFromTheKeyboard)
+{
+    SheetMusic* w = editor();
+    const QString file = path("sheetmusic/song.txt");
+    QFile text(file);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Amazing Grace\nG C G\nAmazing grace how sweet\n");
+    text.close();
+    dialog.choose(file);
+    w->mnuImport_Click();
+    tabWalk(w->Command3, 0);  // Chords
+    pressKey(Qt::Key_Space);
+    EXPECT_EQ(w->importMode, "chords");
+    for (int i = 0; i < 5; ++i)  // Lyrics, Done, Clear, the help button, the text
+        pressKey(Qt::Key_Tab);
+    ASSERT_EQ(nameOf(QApplication::focusWidget()), nameOf(w->fpLoad));
+    pressKey(Qt::Key_Down);  // row 1: the list had no current row
+    pressKey(Qt::Key_Down);
+    const QRgb before = w->fpLoad->backColor(1, 2);
+    pressKey(Qt::Key_Return);
+    EXPECT_NE(w->fpLoad->backColor(1, 2), before) << "row 2 marked as chords";
+    EXPECT_EQ(w->fpLoad->backColor(1, 1), w->fpLoad->backColor(1, 3)) << "the others as they were";
 }
 
 }  // namespace

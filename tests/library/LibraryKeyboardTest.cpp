@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -36,8 +37,6 @@ public:
         window->showChild();
         return window;
     }
-
-    static void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 };
 
 using TabCase = TabOrderCase<LibraryKeyboard>;
@@ -74,11 +73,33 @@ TEST_F(LibraryKeyboard, NoteTypedAndAddedWithTheKeyboardOnly)
     tabWalk(w->txtNote, 0);
     QTest::keyClicks(w->txtNote, "Call Ann");
     for (int i = 0; i < 3; ++i)  // the notify box, the date cell, Add/Update
-        press(Qt::Key_Tab);
+        pressKey(Qt::Key_Tab);
     ASSERT_EQ(nameOf(QApplication::focusWidget()), nameOf(w->cmdAdd));
-    press(Qt::Key_Space);
+    pressKey(Qt::Key_Space);
     EXPECT_EQ(scalar("SELECT notes FROM notes"), "Call Ann");
     EXPECT_EQ(w->txtNote->toPlainText(), "") << "the list reloaded and the editor emptied";
+}
+
+// A note is picked from the list with the arrows and Enter, as a click picks
+// it, and deleted with the keyboard.
+TEST_F(LibraryKeyboard, NotePickedByEnterInTheListAndDeleted)
+{
+    exec("INSERT INTO notes (post_date, notes, notify_date) VALUES ('02/01/26', 'First', ''), "
+         "('02/02/26', 'Second', '03/09/26')");
+    frmNotes* w = notes();
+    tabWalk(w->fpNotes, 0);
+    pressKey(Qt::Key_Down);  // the first note: the list had no current cell
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(w->txtNote->toPlainText(), "") << "moving alone picks nothing";
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(w->txtNote->toPlainText(), "Second");
+    EXPECT_TRUE(w->chkNotify->isChecked());
+    EXPECT_EQ(w->hidID->text(), "2");
+    for (int i = 0; i < 6; ++i)  // text, notify box, date, Add/Update, Clear, Delete
+        pressKey(Qt::Key_Tab);
+    ASSERT_EQ(nameOf(QApplication::focusWidget()), nameOf(w->cmdDelete));
+    pressKey(Qt::Key_Space);
+    EXPECT_EQ(scalar("SELECT group_concat(notes) FROM notes"), "First");
 }
 
 TEST_F(LibraryKeyboard, ReformatDatabaseIsAskedForByEnterOnItsLink)
@@ -88,7 +109,7 @@ TEST_F(LibraryKeyboard, ReformatDatabaseIsAskedForByEnterOnItsLink)
     tabWalk(w->cmdRestore, 1);
     ASSERT_EQ(nameOf(QApplication::focusWidget()), nameOf(w->lblReformatDB));
     msgBox.expect("will erase all", vbNo, "WARNING!");
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     msgBox.verify();
     EXPECT_EQ(count("SELECT COUNT(*) FROM songs"), 1) << "No keeps the songs";
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/FileLists.h"
 #include "sets/frmCCLI.h"
+#include "sets/MonthChart.h"
 #include "sets/frmHistory.h"
 #include "sets/frmImportSet.h"
 #include "sets/frmPastSets.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -31,10 +33,6 @@ public:
         return window;
     }
 
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    }
     static void expectFocusOn(QWidget* widget) { EXPECT_EQ(nameOf(QApplication::focusWidget()), nameOf(widget)); }
 };
 
@@ -97,14 +95,14 @@ TEST_F(SetsKeyboard, SetFilesChosenAndImportedWithTheKeyboard)
     writeSet(savedSets("c.set"), "03/15/26", {{"Holy"}});
     auto* w = open<frmImportSet>();
     tabWalk(w->File1, 0);
-    press(Qt::Key_Space);                       // a.set, where the cursor starts
-    press(Qt::Key_End, Qt::ControlModifier);    // the cursor to c.set, a.set still chosen
-    press(Qt::Key_Space, Qt::ControlModifier);  // c.set chosen too
+    pressKey(Qt::Key_Space);                       // a.set, where the cursor starts
+    pressKey(Qt::Key_End, Qt::ControlModifier);    // the cursor to c.set, a.set still chosen
+    pressKey(Qt::Key_Space, Qt::ControlModifier);  // c.set chosen too
     EXPECT_EQ(w->File1->selectedNames(), (QStringList{"a.set", "c.set"}));
-    press(Qt::Key_Tab);
+    pressKey(Qt::Key_Tab);
     expectFocusOn(w->cmdPrintPast);
     msgBox.expect("Done!");
-    press(Qt::Key_Space);
+    pressKey(Qt::Key_Space);
     msgBox.verify();
     EXPECT_EQ(count("SELECT COUNT(*) FROM played_on"), 2);
     EXPECT_EQ(scalar("SELECT title FROM played_on WHERE played_date = '03/15/26'"), "Holy");
@@ -117,11 +115,51 @@ TEST_F(SetsKeyboard, PastSetShownByEnterOnItsFile)
     writeSet(savedSets("b.set"), "03/08/26", {{"Other"}});
     auto* w = open<frmPastSets>();
     tabWalk(w->File1, 0);
-    press(Qt::Key_End);
+    pressKey(Qt::Key_End);
     EXPECT_EQ(w->fpSetPast->text(2, 1), "") << "moving alone loads nothing";
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     EXPECT_EQ(w->fpSetPast->text(2, 1), "03/08/26");
     EXPECT_EQ(w->fpSetPast->text(2, 2), "Other");
+}
+
+// The play history from the keyboard: the count column sorted by Ctrl+Space,
+// a song's months shown by Enter on its row.
+TEST_F(SetsKeyboard, PlayHistorySortedAndASongShownFromTheKeyboard)
+{
+    for (const char* title : {"A", "B"})
+        exec("INSERT INTO songs (title) VALUES (?)", {title});
+    exec("INSERT INTO played_on (title, played_date, songID) VALUES ('A', '01/04/26', 1), ('B', '02/01/26', 2), "
+         "('B', '02/08/26', 2)");
+    auto* w = open<frmHistory>();
+    tabWalk(w->fpH, 0);
+    pressKey(Qt::Key_Down);  // A
+    pressKey(Qt::Key_Right);  // its count
+    pressKey(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(w->fpH->text(2, 1), "A") << "the fewest plays first";
+    pressKey(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(w->fpH->text(2, 1), "B") << "then the most";
+    EXPECT_EQ(w->lblSongTit->text(), "") << "a sort shows no song";
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(w->lblSongTit->text(), w->fpH->text(2, w->fpH->activeRow()) + " For 2026");
+    EXPECT_GT(w->chart->bar(1).height() + w->chart->bar(0).height(), 0);
+}
+
+// The licence report of one song: Select Song by Space, the song by Enter.
+TEST_F(SetsKeyboard, LicenceReportOfOneSongChosenFromTheKeyboard)
+{
+    exec("INSERT INTO songs (title, CCLI) VALUES ('Holy', '1234')");
+    exec("INSERT INTO played_on (title, played_date, songID) VALUES ('Holy', '02/01/26', 1)");
+    auto* w = open<frmCCLI>();
+    tabWalk(w->cmdSelectSong, 0);
+    pressKey(Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(w->fpSelectSong->isVisible(), 1000);
+    pressKey(Qt::Key_Tab);
+    expectFocusOn(w->fpSelectSong);
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(w->fpCCLI->maxRows(), 1);
+    EXPECT_EQ(w->fpCCLI->text(1, 1), "Holy");
+    EXPECT_EQ(w->fpCCLI->text(2, 1), "02/01/26");
 }
 
 }  // namespace

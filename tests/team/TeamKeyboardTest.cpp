@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -35,8 +36,6 @@ public:
         mdi().mnuSpecialMusic->trigger();
         return WindowRegistry::instance().find<frmSpecialMusic>();
     }
-
-    static void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 };
 
 using TabCase = TabOrderCase<TeamKeyboard>;
@@ -90,10 +89,10 @@ TEST_F(TeamKeyboard, RosterPersonChosenWithTheArrowKeys)
     addPerson({"Bob", "Moss", "Bass"});
     frmSchedule* w = schedule();
     tabWalk(w->cmbPersonell, 0);
-    press(Qt::Key_Down);
+    pressKey(Qt::Key_Down);
     EXPECT_EQ(w->cmbPersonell->currentText(), "Ann Lee");
     EXPECT_EQ(w->fpPerson->text(1, 1), "Ann");
-    press(Qt::Key_Down);
+    pressKey(Qt::Key_Down);
     EXPECT_EQ(w->fpPerson->text(1, 1), "Bob");
 }
 
@@ -103,20 +102,55 @@ TEST_F(TeamKeyboard, RangePanelOpenedAndChosenFromTheKeyboard)
 {
     frmSchedule* w = schedule();
     tabWalk(w->cmdEmailSchedule, 0);
-    press(Qt::Key_Space);
+    pressKey(Qt::Key_Space);
     ASSERT_TRUE(w->frmChooseEmail->isVisible());
     for (int i = 0; i < 4; ++i)  // Print, Export As Text, the panel's close button, the range
-        press(Qt::Key_Tab);
+        pressKey(Qt::Key_Tab);
     ASSERT_EQ(nameOf(QApplication::focusWidget()), nameOf(w->optEmail[0]));
     EXPECT_FALSE(w->txtFrom->isVisible());
-    press(Qt::Key_Space);
+    pressKey(Qt::Key_Space);
     EXPECT_TRUE(w->optEmail[0]->isChecked());
     EXPECT_TRUE(w->txtFrom->isVisible()) << "the range's dates are offered";
-    press(Qt::Key_Down);
+    pressKey(Qt::Key_Down);
     EXPECT_TRUE(w->optEmail[1]->isChecked()) << "the arrows move between the two choices";
     EXPECT_FALSE(w->txtFrom->isVisible());
-    press(Qt::Key_Tab);
+    pressKey(Qt::Key_Tab);
     EXPECT_EQ(nameOf(QApplication::focusWidget()), nameOf(w->cmdSend));
+}
+
+// The schedule's cell menu from the keyboard: Shift+F10 opens it at the
+// current cell, Enter runs Delete there.
+TEST_F(TeamKeyboard, ScheduleCellMenuOpenedAtTheCellAndRunFromTheKeyboard)
+{
+    frmSchedule* w = scheduleLaidOut();
+    put(w, 2, 5, "Bring the capo");
+    tabWalk(w->fpSchedule, 0);
+    w->fpSchedule->setActiveCell(2, 5);
+    pressKey(Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), static_cast<QWidget*>(w->mnuD), 1000);
+    const QRect cell = w->fpSchedule->visualRect(w->fpSchedule->model()->index(5 - 1, 2 - 1));
+    EXPECT_EQ(w->mnuD->pos(), w->fpSchedule->viewport()->mapToGlobal(cell.center())) << "the menu opens at the cell";
+    pressKey(Qt::Key_Down);  // Delete
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(text(w, 2, 5), "");
+}
+
+// A special-music entry is picked from its list by Enter, as a click picks it.
+TEST_F(TeamKeyboard, SpecialMusicEntryPickedByEnter)
+{
+    exec("INSERT INTO special_music (song_name, play_date, remind_schedule, remind_interval) VALUES "
+         "('Holy', '03/15/26', 'Yes', '2'), ('Grace', '04/05/26', 'No', '')");
+    frmSpecialMusic* w = specialMusic();
+    tabWalk(w->fpSMusic, 0);
+    pressKey(Qt::Key_Down);  // the first entry: the list had no current row
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(w->txtTitle->text(), "Holy");
+    EXPECT_TRUE(w->chkNote->isChecked());
+    EXPECT_EQ(w->txtInterval->text(), "2");
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(w->txtTitle->text(), "Grace");
+    EXPECT_FALSE(w->chkNote->isChecked());
 }
 
 }  // namespace

@@ -57,6 +57,15 @@ QIcon programIcon()
     return icon;
 }
 
+void drawFocusFrame(QPainter& painter, const QRect& rect, const QPalette& palette)
+{
+    painter.save();
+    painter.setPen(QPen(palette.color(QPalette::Highlight), 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect);
+    painter.restore();
+}
+
 void install(QApplication& app)
 {
     app.setStyle(new DesktopStyle);
@@ -93,12 +102,6 @@ void DesktopStyle::drawControl(ControlElement element, const QStyleOption* optio
     } else {
         QProxyStyle::drawControl(element, option, painter, widget);
     }
-    if (button->state & State_HasFocus) {
-        painter->save();
-        QPen pen(option->palette.color(QPalette::Highlight), 1, Qt::DotLine);
-        painter->setPen(pen);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option->rect.adjusted(2, 2, -3, -3));
-        painter->restore();
-    }
+    if (button->state & State_HasFocus)
+        DesktopConventions::drawFocusFrame(*painter, option->rect.adjusted(2, 2, -3, -3), option->palette);
 }

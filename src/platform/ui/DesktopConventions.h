@@ -4,6 +4,7 @@
 #include <QProxyStyle>
 
 class QApplication;
+class QPainter;
 
 // How every window of the program answers the keyboard and shows its state,
 // whatever window it is: flat buttons show hover, press and focus; a focused
@@ -16,6 +17,10 @@ void install(QApplication& app);
 
 // The program's icon, made from the picture the program ships.
 QIcon programIcon();
+
+// The focus frame of the program's own controls: a dotted line in the
+// highlight colour along `rect`.
+void drawFocusFrame(QPainter& painter, const QRect& rect, const QPalette& palette);
 
 }  // namespace DesktopConventions
 

@@ -1,5 +1,7 @@
 #include "platform/ui/PictureBox.h"
 
+#include "platform/ui/DesktopConventions.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -99,7 +101,6 @@ void PictureBox::paintEvent(QPaintEvent* event)
     QLabel::paintEvent(event);
     if (hasFocus()) {
         QPainter focus(this);
-        focus.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
-        focus.drawRect(rect().adjusted(0, 0, -1, -1));
+        DesktopConventions::drawFocusFrame(focus, rect().adjusted(0, 0, -1, -1), palette());
     }
 }
