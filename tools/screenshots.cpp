@@ -444,14 +444,54 @@ int main(int argc, char** argv)
              mdi.mnuSpecialMusic_Click();
          }},
     };
-    for (const auto& [name, open] : windows) {
-        registry.unloadAll();
-        runHandler(open);
-        CommonDialogSeam::setChooser({});
-        if (!registry.find(name))
-            fail(QStringLiteral("did not open: ") + name);
-        shoot(&mdi, name);
+    // Panels that commands show inside their windows; a shot "window-state".
+    const QString lyrics = inFolder(QStringLiteral("Amazing Grace.txt"));
+    {
+        QFile text(lyrics);
+        if (text.open(QIODevice::WriteOnly))
+            text.write("Amazing Grace\n\nG        C         G\nAmazing grace, how sweet the sound\n"
+                       "G                    D\nThat saved a wretch like me\n");
     }
+    const std::vector<std::pair<QString, std::function<void()>>> panels = {
+        {QStringLiteral("frmSongAdmin-categories"),
+         [&] {
+             mdi.cmdSongMgmt_Click();
+             opened<frmSongAdmin>()->cmdDefineCat_Click();
+         }},
+        {QStringLiteral("frmEmail-settings"),
+         [&] {
+             mdi.cmdEmail_Click();
+             opened<frmEmail>()->cmdConfig_Click();
+         }},
+        {QStringLiteral("SheetMusic-notemaker"),
+         [&] {
+             mdi.cmdSheetMusic_Click();
+             auto* w = opened<SheetMusic>();
+             chooseNext(chart);
+             w->mnuOpen_Click();
+             w->mnuNoteMaker_Click();
+         }},
+        {QStringLiteral("SheetMusic-import"),
+         [&] {
+             mdi.cmdSheetMusic_Click();
+             chooseNext(lyrics);
+             opened<SheetMusic>()->mnuImport_Click();
+         }},
+        {QStringLiteral("frmSchedule-email"),
+         [&] {
+             mdi.cmdScheduling_Click();
+             opened<frmSchedule>()->cmdEmailSchedule_Click();
+         }},
+    };
+    for (const auto& list : {windows, panels})
+        for (const auto& [name, open] : list) {
+            registry.unloadAll();
+            runHandler(open);
+            CommonDialogSeam::setChooser({});
+            if (!registry.find(name.section(QLatin1Char('-'), 0, 0)))
+                fail(QStringLiteral("did not open: ") + name);
+            shoot(&mdi, name);
+        }
     registry.unloadAll();
 
     // The help window, standing on its own.

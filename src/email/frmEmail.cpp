@@ -198,20 +198,21 @@ frmEmail::frmEmail()
     smaller.setPointSizeF(7);
     Label4->setFont(smaller);
     at(Label4, 60, 30, 3240, 480);
+    // The four captions reach up to their boxes, so that "Sender Name" has room.
     lblServer = label(frmConfig, QStringLiteral("lblServer"), QStringLiteral("SMTP Server"));
-    at(lblServer, 45, 555, 1110, 255);
+    at(lblServer, 45, 555, 1125, 255);
     txtServer = textBox(frmConfig, QStringLiteral("txtServer"));
     at(txtServer, 1170, 525, 2445, 285);
     lblPopServer = label(frmConfig, QStringLiteral("lblPopServer"), QStringLiteral("POP3 Server"));
-    at(lblPopServer, 45, 855, 1110, 255);
+    at(lblPopServer, 45, 855, 1125, 255);
     txtPopServer = textBox(frmConfig, QStringLiteral("txtPopServer"));
     at(txtPopServer, 1170, 825, 2445, 285);
     lblFromName = label(frmConfig, QStringLiteral("lblFromName"), QStringLiteral("Sender Name"));
-    at(lblFromName, 45, 1155, 1110, 255);
+    at(lblFromName, 45, 1155, 1125, 255);
     txtFromName = textBox(frmConfig, QStringLiteral("txtFromName"));
     at(txtFromName, 1170, 1125, 2445, 285);
     lblFrom = label(frmConfig, QStringLiteral("lblFrom"), QStringLiteral("Sender Email"));
-    at(lblFrom, 45, 1455, 1110, 255);
+    at(lblFrom, 45, 1455, 1125, 255);
     txtFrom = textBox(frmConfig, QStringLiteral("txtFrom"));
     at(txtFrom, 1170, 1425, 2445, 285);
     optAuthentication = checkBox(frmConfig, QStringLiteral("optAuthentication"),

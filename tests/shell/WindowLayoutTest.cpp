@@ -153,6 +153,25 @@ TEST_F(WindowLayoutTest, EveryControlStandsWholeInsideItsWindowWithItsWholeCapti
         QStringList faults;
         collectFaults(window, window, faults);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+
+        // The panels a command shows (settings, categories, import, attach,
+        // the Note Maker), one at a time, in front of what they cover.
+        for (QObject* object : window->children()) {
+            auto* panel = qobject_cast<QWidget*>(object);
+            if (!panel || panel->isWindow() || !panel->isHidden() || isControl(panel) ||
+                panel->findChildren<QWidget*>().isEmpty())
+                continue;
+            SCOPED_TRACE(panel->objectName().toStdString());
+            panel->show();
+            panel->raise();
+            settle();
+            QStringList panelFaults;
+            if (!window->rect().contains(panel->geometry()))
+                panelFaults << describe(panel) + QStringLiteral(" stands outside the window");
+            collectFaults(window, panel, panelFaults);
+            EXPECT_TRUE(panelFaults.isEmpty()) << panelFaults.join(QLatin1Char('\n')).toStdString();
+            panel->hide();
+        }
         WindowRegistry::instance().unloadAll();
         settle();
     }
