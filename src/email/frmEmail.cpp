@@ -10,6 +10,7 @@
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Twips.h"
 #include "shell/Module1.h"
 #include "shell/frmMDI.h"
@@ -247,6 +248,15 @@ frmEmail::frmEmail()
     frmNote->hide();
 
     cmdAddNote->hide();
+
+    // Tab goes on to the next control, as in any form, rather than into the text.
+    txtMsg->setTabChangesFocus(true);
+    txtNote->setTabChangesFocus(true);
+    // A panel's controls follow the button that shows it, where the panel stands.
+    TabOrder::set({cmdConfig, txtServer, txtPopServer, txtFromName, txtFrom, optAuthentication, optPOPauthentication,
+                   cmdCloseConfig, txtUserName, txtPassword, chkPassword, txtSubject, cmdAddNote, txtNote,
+                   cmdAttachNote, cmdCancelNote, cmdClearNote, cmdCloseNote, txtMsg, txtAttach, cmdBrowse, Label5,
+                   fpEmail, fpTo, cmdSend, lstStatus});
 
     connectHandler(fpEmail, &fpSpread::Click, this, &frmEmail::fpEmail_Click);
     connectHandler(fpTo, &fpSpread::Click, this, &frmEmail::fpTo_Click);

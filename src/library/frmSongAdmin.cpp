@@ -10,6 +10,7 @@
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/StatusLine.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Twips.h"
 #include "shell/Module1.h"
 #include "shell/frmMDI.h"
@@ -25,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 
 #include <algorithm>
@@ -161,10 +163,26 @@ frmSongAdmin::frmSongAdmin()
     lblOldName->hide();
     frmCat->hide();
 
+    // The left column (the song and its commands), then the right (the category panel over the list, the
+    // list with its category pick, the reload).
+    TabOrder::set({fpSMsong, fpdp, cmdAdd, cmdDel, cmdClear, cmdDefineCat, fpCat, txtName, txtDesc, cmdAddCat,
+                   cmdDelCat, Command1, Command4, fpSongList2, txtCats, Command12});
+
     connectHandler(Command12, &QPushButton::clicked, this, &frmSongAdmin::Command12_Click);
     connectHandler(fpSongList2, &fpSpread::Click, this, &frmSongAdmin::fpSongList2_Click);
     connectHandler(fpSongList2, &fpSpread::RightClick, this, &frmSongAdmin::fpSongList2_RightClick);
     connectHandler(txtCats, &QListWidget::itemClicked, this, &frmSongAdmin::txtCats_Click);
+    // From the keyboard: Enter picks the current name, Esc puts the list away; either goes back to the songs.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        auto* pick = new QShortcut(QKeySequence(key), txtCats, nullptr, nullptr, Qt::WidgetShortcut);
+        connectHandler(pick, &QShortcut::activated, this, [this, key] {
+            if (key == Qt::Key_Escape)
+                txtCats->hide();
+            else
+                txtCats_Click();
+            fpSongList2->setFocus(Qt::OtherFocusReason);
+        });
+    }
     connectHandler(fpSMsong, &fpSpread::Click, this, &frmSongAdmin::fpSMsong_Click);
     connectHandler(fpSMsong, &fpSpread::DblClick, this, &frmSongAdmin::fpSMsong_DblClick);
     connectHandler(fpSMsong, &fpSpread::MouseUp, this, &frmSongAdmin::fpSMsong_MouseUp);
@@ -501,6 +519,7 @@ void frmSongAdmin::fpSongList2_RightClick(int clickType, int col, int row, int m
     txtCats->move(txtCats->parentWidget()->mapFromGlobal(fpSongList2->popupPoint(mouseX, mouseY)));
     txtCats->show();
     txtCats->raise();
+    txtCats->setFocus(Qt::PopupFocusReason);
 }
 
 void frmSongAdmin::txtCats_Click()

@@ -22,6 +22,7 @@ PictureBox* picture(QWidget* parent, QStyle::StandardPixmap icon, bool pressed)
         box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         box->setBackgroundRole(QPalette::Mid);
         box->setAutoFillBackground(true);
+        box->setFocusPolicy(Qt::NoFocus);  // shown a moment over its button, which keeps the keyboard
         box->hide();
     } else {
         box->setFrameStyle(QFrame::Panel | QFrame::Raised);

@@ -10,6 +10,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Twips.h"
 #include "common/LastPlayed.h"
 #include "sets/SetPlays.h"
@@ -175,6 +176,23 @@ frmSetList::frmSetList()
     // the set sheet's at the wider widths that a loaded set gets.
     fpSongList1->setMinimumSize(fpSongList1->widthToShow({21.75, 10, 3.5, 8.83, 2.75}, 99999), Twips::toPixels(6600));
     fpSet->setMinimumSize(fpSet->widthToShow({22.63, 32.88}), Twips::toPixels(6600));
+
+    // Named as other windows' controls are, so a control can be found (and told apart) by its name.
+    const std::pair<QWidget*, const char*> names[] = {
+        {cmbCat1, "cmbCat1"}, {cmbCat2, "cmbCat2"}, {Command8, "Command8"}, {optPlayList[0], "optPlayList0"},
+        {optPlayList[1], "optPlayList1"}, {txtSearch, "txtSearch"}, {cmdSearchTitle, "cmdSearchTitle"},
+        {fpSongList1, "fpSongList1"}, {picPlayer, "picPlayer"}, {lblSpecialMusic, "lblSpecialMusic"}, {fpSet, "fpSet"},
+        {Command6, "Command6"}, {Command13, "Command13"}, {Command9, "Command9"}, {cmdSaveSetList, "cmdSaveSetList"},
+        {cmdExportText, "cmdExportText"}, {cmdEmailSet, "cmdEmailSet"}, {Command3, "Command3"},
+        {cmdPersonellAvail, "cmdPersonellAvail"}, {cmdCollectSongs, "cmdCollectSongs"}};
+    for (const auto& [control, name] : names)
+        control->setObjectName(QLatin1String(name));
+    // The chooser's column, then the sheet's: categories, playlist, search, songs, player; sheet, its buttons,
+    // its outputs.
+    TabOrder::set({cmbCat1, cmbCat2, Command8, optPlayList[0], optPlayList[1], txtSearch, cmdSearchTitle, fpSongList1,
+                   picPlayer->imgPlay, picPlayer->imgPause, picPlayer->imgS, picPlayer->imgClose, fpSet, Command6,
+                   Command13, Command9, cmdSaveSetList, cmdExportText, cmdEmailSet, Command3, cmdPersonellAvail,
+                   cmdCollectSongs});
 
     connectHandler(cmbCat1, &QComboBox::activated, this, &frmSetList::cmbCat1_Click);
     connectHandler(cmbCat2, &QComboBox::activated, this, &frmSetList::cmbCat2_Click);

@@ -9,6 +9,7 @@
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/StatusLine.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Twips.h"
 #include "shell/FailureHandler.h"
 #include "shell/Module1.h"
@@ -20,9 +21,12 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -38,6 +42,22 @@ struct Opener {
     QString window;
     QObject* control;
 };
+
+bool takesTab(const QWidget* widget)
+{
+    return widget && (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled();
+}
+
+// Where the keyboard was last in `pane`, else its first control in Tab order; null when it has none.
+QWidget* keyboardPlace(QWidget* pane, QWidget* last)
+{
+    if (takesTab(last) && pane->isAncestorOf(last))
+        return last;
+    for (QWidget* w = pane->nextInFocusChain(); w != pane; w = w->nextInFocusChain())
+        if (pane->isAncestorOf(w) && takesTab(w))
+            return w;
+    return nullptr;
+}
 
 void letPendingEventsRun()
 {
@@ -117,8 +137,36 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent)
     connectHandler(mnuBackupFiles, &QAction::triggered, this, &frmMDI::mnuBackupFiles_Click);
     connectHandler(mnuCCLI, &QAction::triggered, this, &frmMDI::mnuCCLI_Click);
 
+    TabOrder::set({cmdSetList, cmdSongMgmt, cmdScheduling, cmdHistory, cmdPastSets, cmdSheetMusic, cmdEmail,
+                   Command1, Command10, Command11});
+    // Tab stays inside a window; F6 takes the keyboard to the buttons and back, as it moves between panes.
+    for (const QKeySequence keys : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)})
+        connectHandler(new QShortcut(keys, this), &QShortcut::activated, this, &frmMDI::switchPane);
+    // The last window closed leaves the keyboard nowhere: it goes to the buttons.
+    connectHandler(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (!window)
+            QTimer::singleShot(0, this, [this] {
+                runHandler([this] {
+                    if (isActiveWindow() && !QApplication::focusWidget() && mdiArea_->subWindowList().isEmpty())
+                        switchPane();
+                });
+            });
+    });
+
     WindowRegistry::instance().setHost(mdiArea_);
     refreshButtons();
+}
+
+void frmMDI::switchPane()
+{
+    QWidget* focus = QApplication::focusWidget();
+    QMdiSubWindow* window = mdiArea_->currentSubWindow();
+    const bool toWindow = window && (!focus || picButHold->isAncestorOf(focus));
+    if (toWindow)
+        mdiArea_->setActiveSubWindow(window);
+    QWidget* pane = toWindow ? window->widget() : picButHold;
+    if (QWidget* target = keyboardPlace(pane, pane->focusWidget()))
+        target->setFocus(Qt::ShortcutFocusReason);
 }
 
 frmMDI::~frmMDI()
@@ -266,6 +314,8 @@ void frmMDI::cmdSongMgmt_Click()
 {
     BusyPointer busy;
     ChildWindow* window = WindowRegistry::instance().open(QStringLiteral("frmSongAdmin"));
+    // The brief hide below moves the keyboard on; it is put back where it was.
+    const QPointer<QWidget> keyboard = window->focusWidget();
     window->showChild();
     window->hideChild();
     letPendingEventsRun();
@@ -273,6 +323,8 @@ void frmMDI::cmdSongMgmt_Click()
     if (!QMetaObject::invokeMethod(window, "loadSongMgmt", Qt::DirectConnection))
         throw Failure(Failure::FileNotFound, QStringLiteral("The song library cannot load its lists."));
     window->place();
+    if (QWidget* back = keyboardPlace(window, keyboard))
+        back->setFocus(Qt::OtherFocusReason);
     letPendingEventsRun();
 }
 

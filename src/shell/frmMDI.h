@@ -81,5 +81,7 @@ private:
     void showWhole();
     void layoutClientArea();
     ChildWindow* showThenPlace(const QString& name);
+    // F6 and Shift+F6: the keyboard between the button strip and the active window.
+    void switchPane();
     QMdiArea* mdiArea_;
 };
