@@ -1,6 +1,7 @@
 #include "EmailFixture.h"
 
 #include "platform/ui/PictureBox.h"
+#include "support/KeyboardUser.h"
 #include "support/TabWalk.h"
 
 #include <QApplication>
@@ -14,14 +15,14 @@
 
 namespace {
 
+using namespace KeyboardUser;
+
 class EmailKeyboard : public EmailFixture {
 public:
     void SetUp() override
     {
         EmailFixture::SetUp();
-        mdi().show();
-        mdi().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi()));
+        ASSERT_NO_FATAL_FAILURE(activate(&mdi()));
         addPerson("Ann", "Lee", "ann@example.org");
         addPerson("Cy", "Moss", "cy@example.org");
     }
@@ -30,13 +31,6 @@ public:
     {
         mdi().cmdEmail_Click();
         return WindowRegistry::instance().find<frmEmail>();
-    }
-
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, key, modifiers);
     }
 };
 

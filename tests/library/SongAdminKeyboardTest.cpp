@@ -3,6 +3,7 @@
 #include "platform/grid/fpSpread.h"
 #include "shell/WindowRegistry.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/KeyboardUser.h"
 #include "support/TabWalk.h"
 
 #include <QApplication>
@@ -15,14 +16,14 @@
 
 namespace {
 
+using namespace KeyboardUser;
+
 class SongAdminKeyboard : public ProgramFolderFixture {
 public:
     void SetUp() override
     {
         ProgramFolderFixture::SetUp();
-        mdi().show();
-        mdi().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi()));
+        ASSERT_NO_FATAL_FAILURE(activate(&mdi()));
         exec("INSERT INTO categories (name) VALUES ('Rock')");
         exec("INSERT INTO songs (title, dakey, cat1, playlist) VALUES ('Amazing Grace', 'G', 'Hymns', 'Current'), "
              "('Be Thou My Vision', 'D', 'Hymns', 'Current')");
@@ -32,19 +33,6 @@ public:
     {
         mdi().cmdSongMgmt_Click();
         return WindowRegistry::instance().find<frmSongAdmin>();
-    }
-
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, key, modifiers);
-    }
-    // The keyboard on cell (col, row) of a grid, as arrow keys would put it.
-    static void focusCell(fpSpread* grid, int col, int row)
-    {
-        grid->setFocus(Qt::TabFocusReason);
-        grid->setActiveCell(col, row);
     }
 };
 
@@ -131,13 +119,10 @@ TEST_F(SongAdminKeyboard, ListAndEditorCommandsFromTheKeyboard)
 
     focusCell(w->fpSMsong, 1, 4);
     press(Qt::Key_F10, Qt::ShiftModifier);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_EQ(menu, w->mnuDel);
     const QRect cell = w->fpSMsong->visualRect(w->fpSMsong->model()->index(3, 0));
-    EXPECT_TRUE(menu->geometry().contains(w->fpSMsong->viewport()->mapToGlobal(cell.center())))
+    EXPECT_TRUE(w->mnuDel->geometry().contains(w->fpSMsong->viewport()->mapToGlobal(cell.center())))
         << "the menu opens at the cell";
-    QTest::keyClick(menu, Qt::Key_Down);
-    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(runMenuItem(w->mnuDel, "Delete"));
     EXPECT_EQ(w->fpSMsong->text(1, 4), "") << "Delete emptied the value";
 }
 

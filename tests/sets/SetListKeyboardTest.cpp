@@ -5,6 +5,7 @@
 #include "sets/SoundPlayerPanel.h"
 #include "shell/WindowRegistry.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/KeyboardUser.h"
 #include "support/TabWalk.h"
 
 #include <QApplication>
@@ -17,14 +18,14 @@
 
 namespace {
 
+using namespace KeyboardUser;
+
 class SetListKeyboard : public ProgramFolderFixture {
 public:
     void SetUp() override
     {
         ProgramFolderFixture::SetUp();
-        mdi().show();
-        mdi().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi()));
+        ASSERT_NO_FATAL_FAILURE(activate(&mdi()));
         exec("INSERT INTO categories (name) VALUES ('Worship')");
         exec("INSERT INTO songs (title, cat1, playlist) VALUES ('Abide', 'Worship', 'Current'), "
              "('Zeal', 'Worship', 'Current')");
@@ -36,29 +37,6 @@ public:
         return WindowRegistry::instance().find<frmSetList>();
     }
 
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, key, modifiers);
-    }
-    static void focusCell(fpSpread* grid, int col, int row)
-    {
-        grid->setFocus(Qt::TabFocusReason);
-        grid->setActiveCell(col, row);
-    }
-    // Runs the item `text` of the menu that has just popped up, with the keyboard.
-    static void runMenuItem(QMenu* expected, const QString& text)
-    {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_EQ(menu, expected);
-        for (int i = 0; i < menu->actions().size() && (!menu->activeAction() || menu->activeAction()->text() != text);
-             ++i)
-            QTest::keyClick(menu, Qt::Key_Down);
-        ASSERT_NE(menu->activeAction(), nullptr);
-        ASSERT_EQ(menu->activeAction()->text(), text);
-        QTest::keyClick(menu, Qt::Key_Return);
-    }
 };
 
 using TabCase = TabOrderCase<SetListKeyboard>;
@@ -107,7 +85,7 @@ TEST_F(SetListKeyboard, MenusRunFromTheKeyboard)
     ASSERT_EQ(w->fpSongList1->maxRows(), 2);
     focusCell(w->fpSongList1, 2, 2);
     press(Qt::Key_F10, Qt::ShiftModifier);
-    runMenuItem(w->mnuPlaylistPast, "Move To Past Playlist");
+    ASSERT_NO_FATAL_FAILURE(runMenuItem(w->mnuPlaylistPast, "Move To Past Playlist"));
     EXPECT_EQ(scalar("SELECT playlist FROM songs WHERE title = 'Zeal'"), "Past");
 
     w->fpSet->setText(2, 3, "Abide");
@@ -116,7 +94,7 @@ TEST_F(SetListKeyboard, MenusRunFromTheKeyboard)
     const QRect cell = w->fpSet->visualRect(w->fpSet->model()->index(2, 1));
     EXPECT_TRUE(w->mnuDel->geometry().contains(w->fpSet->viewport()->mapToGlobal(cell.center())))
         << "the menu opens at the cell";
-    runMenuItem(w->mnuDel, "Delete Text");
+    ASSERT_NO_FATAL_FAILURE(runMenuItem(w->mnuDel, "Delete Text"));
     EXPECT_EQ(w->fpSet->text(2, 3), "");
 
     tabWalk(w->Command6, 0);

@@ -3,17 +3,17 @@
 #include "library/frmSongAdmin.h"
 #include "platform/mail/MailSender.h"
 #include "sets/frmSetList.h"
+#include "support/KeyboardUser.h"
 #include "support/SmtpServerFixture.h"
 #include "support/TabWalk.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFrame>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,102 +21,17 @@
 
 namespace {
 
-// The keyboard alone: every key goes to the widget that has the focus, as a real keyboard's does, and a
-// control is reached only by Tab, Shift+Tab or F6. A step that only the mouse could take fails.
+using namespace KeyboardUser;
+
+// The keyboard alone: a control is reached only by Tab, Shift+Tab or F6, and a step that only the mouse
+// could take fails.
 class KeyboardJob : public EmailFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        servers_ = new SmtpServerFixture;
-        started_ = servers_->start();
-        if (started_)
-            servers_->trustCertificate();
-    }
-    static void TearDownTestSuite()
-    {
-        delete servers_;
-        servers_ = nullptr;
-    }
-
     void SetUp() override
     {
         EmailFixture::SetUp();
-        mdi().show();
-        mdi().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&mdi()));
+        ASSERT_NO_FATAL_FAILURE(activate(&mdi()));
     }
-
-    static QWidget* focus() { return QApplication::focusWidget(); }
-
-    // Where a key goes: the control with the focus, else the active window itself. Between keys the
-    // program's queued work runs, as it does between a user's key presses.
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* target = focus() ? focus() : QApplication::activeWindow();
-        ASSERT_NE(target, nullptr) << "nothing takes the keyboard";
-        QTest::keyClick(target, key, modifiers);
-        settle();
-    }
-
-    static void type(const QString& text)
-    {
-        for (const QChar c : text) {
-            ASSERT_NE(focus(), nullptr);
-            QTest::keyClick(focus(), c.toLatin1());
-            settle();
-        }
-    }
-
-    // Tab (or Shift+Tab) until the control has the keyboard.
-    static void tabTo(QWidget* control, bool backwards = false)
-    {
-        for (int i = 0; i < 40 && focus() != control; ++i)
-            press(Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
-        ASSERT_EQ(nameOf(focus()), nameOf(control)) << "Tab does not reach it";
-    }
-
-    // The arrow keys to a cell of the grid that has the keyboard.
-    static void moveTo(fpSpread* grid, int col, int row)
-    {
-        ASSERT_EQ(focus(), grid);
-        for (int i = 0; i < 100 && (grid->activeCol() != col || grid->activeRow() != row); ++i) {
-            if (grid->activeRow() == 0 || grid->activeRow() < row)
-                press(Qt::Key_Down);
-            else if (grid->activeRow() > row)
-                press(Qt::Key_Up);
-            else
-                press(grid->activeCol() < col ? Qt::Key_Right : Qt::Key_Left);
-        }
-        ASSERT_EQ(grid->activeCol(), col);
-        ASSERT_EQ(grid->activeRow(), row);
-    }
-
-    // Types into the current cell and ends the edit with Enter.
-    static void typeIntoCell(const QString& text)
-    {
-        ASSERT_NO_FATAL_FAILURE(type(text));
-        press(Qt::Key_Return);
-    }
-
-    // Opens the list of a list cell with F4 and picks the item with the arrows and Enter.
-    static void pickFromCellList(const QString& item)
-    {
-        press(Qt::Key_F4);
-        QComboBox* box = nullptr;
-        for (QWidget* w = focus(); w && !box; w = w->parentWidget())
-            box = qobject_cast<QComboBox*>(w);
-        ASSERT_NE(box, nullptr) << "F4 opens no list";
-        QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 1000);
-        for (int i = 0; i < 20 && box->view()->currentIndex().data().toString() != item; ++i)
-            QTest::keyClick(box->view(), Qt::Key_Down);
-        ASSERT_EQ(box->view()->currentIndex().data().toString(), item);
-        QTest::keyClick(box->view(), Qt::Key_Return);
-    }
-
-    SmtpServerFixture& servers() { return *servers_; }
-
-    static inline SmtpServerFixture* servers_ = nullptr;
-    static inline bool started_ = false;
 };
 
 TEST_F(KeyboardJob, MainWindowButtonsInTheirRowOrder)
@@ -124,6 +39,15 @@ TEST_F(KeyboardJob, MainWindowButtonsInTheirRowOrder)
     frmMDI& m = mdi();
     expectTabOrder({m.cmdSetList, m.cmdSongMgmt, m.cmdScheduling, m.cmdHistory, m.cmdPastSets, m.cmdSheetMusic,
                     m.cmdEmail, m.Command1, m.Command10, m.Command11, m.cmdSetList});
+}
+
+TEST_F(KeyboardJob, UtilitiesMenuRunsFromTheKeyboard)
+{
+    press(Qt::Key_F6);
+    ASSERT_NO_FATAL_FAILURE(tabTo(mdi().Command10));
+    press(Qt::Key_Space);
+    ASSERT_NO_FATAL_FAILURE(runMenuItem(mdi().mnuUtilities, "Import Set List"));
+    EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("frmImportSet")), nullptr);
 }
 
 // Tab stays inside a window, so F6 takes the keyboard from a window to the buttons and back to where it was.
@@ -149,8 +73,9 @@ TEST_F(KeyboardJob, F6MovesBetweenTheButtonsAndTheActiveWindow)
 // into a set and the set saved, the set's players e-mailed.
 TEST_F(KeyboardJob, SongSetAndMailWithoutTheMouse)
 {
-    ASSERT_TRUE(started_) << servers_->error().toStdString();
-    servers().clear();
+    SmtpServerFixture servers;
+    ASSERT_TRUE(servers.start()) << servers.error().toStdString();
+    servers.trustCertificate();
     exec("INSERT INTO categories (name) VALUES ('Worship')");
     exec("INSERT INTO songs (title, cat1, playlist) VALUES ('Abide With Me', 'Worship', 'Current'), "
          "('Zeal', 'Worship', 'Current')");
@@ -229,7 +154,7 @@ TEST_F(KeyboardJob, SongSetAndMailWithoutTheMouse)
     ASSERT_NO_FATAL_FAILURE(tabTo(email->cmdConfig));
     press(Qt::Key_Space);
     ASSERT_NO_FATAL_FAILURE(tabTo(email->txtServer));
-    ASSERT_NO_FATAL_FAILURE(type(servers().smtpServer()));
+    ASSERT_NO_FATAL_FAILURE(type(servers.smtpServer()));
     ASSERT_NO_FATAL_FAILURE(tabTo(email->txtFromName));
     ASSERT_NO_FATAL_FAILURE(type("Music Leader"));
     ASSERT_NO_FATAL_FAILURE(tabTo(email->txtFrom));
@@ -254,7 +179,7 @@ TEST_F(KeyboardJob, SongSetAndMailWithoutTheMouse)
         ASSERT_TRUE(finished.wait(60000)) << "the send did not end";
     }
     msgBox.verify();
-    const std::vector<ReceivedMail> mail = servers().received();
+    const std::vector<ReceivedMail> mail = servers.received();
     ASSERT_EQ(mail.size(), 1u);
     EXPECT_EQ(mail.front().rcptTos, QStringList{"ann@example.org"});
     const QJsonObject message = SmtpServerFixture::parse(mail.front().data);
