@@ -159,6 +159,7 @@ QString writeChart(const QString& name, const QString& title)
 {
     grid::GridModel chart;
     chart.setSheetCount(2);
+    chart.setAllowCellOverflow(true);  // the editor keeps it on, so its files carry it
     const QStringList lyrics = {QStringLiteral("Amazing grace, how sweet the sound"),
                                 QStringLiteral("That saved a wretch like me"),
                                 QStringLiteral("I once was lost, but now am found"),
