@@ -21,6 +21,9 @@ CREATE TABLE songs (
   soundFile TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX songs_title ON songs(title);
+-- The song list's order, with the listed fields riding along: the list is read
+-- from this index alone, already sorted.
+CREATE INDEX songs_list ON songs(title COLLATE NOCASE, ID, artist, dakey);
 
 CREATE TABLE categories (
   ID          INTEGER PRIMARY KEY AUTOINCREMENT,

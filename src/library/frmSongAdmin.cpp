@@ -31,6 +31,10 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -82,6 +86,27 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, const Q
     l->setGeometry(at);
     return l;
 }
+
+// Texts that repeat from song to song (keys, artists): each is made once and
+// the cells showing it share it.
+class SharedTexts {
+public:
+    QString operator()(QUtf8StringView utf8)
+    {
+        const std::string_view bytes(utf8.data(), size_t(utf8.size()));
+        auto it = texts_.find(bytes);
+        if (it == texts_.end())
+            it = texts_.emplace(std::string(bytes), QString::fromUtf8(utf8.data(), utf8.size())).first;
+        return it->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> texts_;
+};
 
 const QDate kFirstDate(1990, 1, 1);
 const QDate kLastDate(2100, 12, 31);
@@ -241,18 +266,8 @@ void frmSongAdmin::loadSongList()
 
     const QHash<qint64, QDate> lastPlayed = LastPlayed::forAllSongs(dbConnection);
 
-    struct Row {
-        qint64 id;
-        QString title, artist, key;
-    };
-    std::vector<Row> songs;
-    dbConnection.forEachRow(
-        QStringLiteral("SELECT ID, title, artist, dakey FROM songs ORDER BY title COLLATE NOCASE, ID"), {},
-        [&songs](const db::RowView& song) {
-            songs.push_back({song.number(0), song.text(1), song.text(2), song.text(3)});
-        });
-
-    const int n = int(songs.size());
+    // Counted first: the list is sized once and filled straight from the query.
+    const int n = int(dbConnection.query(QStringLiteral("SELECT count(*) FROM songs")).number(0));
     fpSongList2->setMaxRows(n);
     SongListProgress progress(n);
     StatusLine* status = frmMDI::instance() ? frmMDI::instance()->SB : nullptr;
@@ -260,26 +275,35 @@ void frmSongAdmin::loadSongList()
     // at every step would cost more than the fill.
     QElapsedTimer sinceDrawn;
     sinceDrawn.start();
-    for (int i = 1; i <= n; ++i) {
-        const Row& song = songs[size_t(i - 1)];
-        // Last column first: the row's cells are then made at once.
-        const auto played = lastPlayed.constFind(song.id);
-        if (played != lastPlayed.cend())
-            fpSongList2->setText(5, i, ServiceDate::format(*played));
-        fpSongList2->setText(4, i, song.key);
-        fpSongList2->setText(3, i, song.artist);
-        fpSongList2->setText(2, i, song.title);
-        fpSongList2->setText(1, i, QString::number(song.id));
-        if (progress.step(i) && status) {
-            status->setSimpleText(progress.text());
-            if (sinceDrawn.elapsed() >= 100) {
-                status->repaint();
-                sinceDrawn.restart();
+    int i = 0;
+    SharedTexts artists, keys;
+    QHash<QDate, QString> dates;  // many songs were last played on the same Sunday
+    dbConnection.forEachRow(
+        QStringLiteral("SELECT ID, title, artist, dakey FROM songs ORDER BY title COLLATE NOCASE, ID"), {},
+        [&](const db::RowView& song) {
+            if (++i > fpSongList2->maxRows())
+                fpSongList2->setMaxRows(i);
+            const qint64 id = song.number(0);
+            QString date;
+            if (const auto played = lastPlayed.constFind(id); played != lastPlayed.cend()) {
+                auto shared = dates.constFind(*played);
+                if (shared == dates.cend())
+                    shared = dates.insert(*played, ServiceDate::format(*played));
+                date = *shared;
             }
-        }
-    }
+            fpSongList2->setRowTexts(
+                1, i, {QString::number(id), song.text(1), artists(song.utf8(2)), keys(song.utf8(3)), date});
+            if (progress.step(i) && status) {
+                status->setSimpleText(progress.text());
+                if (sinceDrawn.elapsed() >= 100) {
+                    status->repaint();
+                    sinceDrawn.restart();
+                }
+            }
+        });
+    fpSongList2->setMaxRows(i);
 
-    lblStat->setText(QString::number(n) + QStringLiteral(" Songs In The Database"));
+    lblStat->setText(QString::number(i) + QStringLiteral(" Songs In The Database"));
     fpSongList2->setColHidden(1, true);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!isShown())

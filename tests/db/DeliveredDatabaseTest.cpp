@@ -49,7 +49,8 @@ TEST_F(DeliveredDatabase, HoldsHymnsAndNoData)
 
 TEST_F(DeliveredDatabase, HoldsTheIndexes)
 {
-    for (const char* index : {"played_on_songID", "played_on_played_date", "played_on_service_day", "songs_title"})
+    for (const char* index : {"played_on_songID", "played_on_played_date", "played_on_service_day", "songs_title",
+                              "songs_list"})
         EXPECT_EQ(value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?",
                         {QString::fromLatin1(index)})
                       .toInt(),

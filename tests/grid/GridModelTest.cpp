@@ -139,6 +139,40 @@ TEST(GridModel, TextOutsideTheSheetIsRefused)
     EXPECT_EQ(m.text(3, 1), QString());
 }
 
+TEST(GridModel, RowTextsAreWrittenAsSetTextWritesEachCell)
+{
+    GridModel m;
+    m.setMaxCols(4);
+    m.setMaxRows(3);
+    m.setCellTypeDate(3, -1, 3, -1);
+    auto row = [&m](int r) {
+        return QStringList{m.text(1, r), m.text(2, r), m.text(3, r), m.text(4, r)};
+    };
+
+    QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+    const QString date = QString::fromLatin1("03/01/26");
+    EXPECT_TRUE(m.setRowTexts(1, 2, {"7", "Amazing Grace", date, ""}));
+    EXPECT_EQ(row(2), (QStringList{"7", "Amazing Grace", "03/01/26", ""}));
+    ASSERT_EQ(changed.count(), 1) << "one notice for the row";
+    EXPECT_EQ(changed[0][0].toModelIndex(), m.index(1, 0));
+    EXPECT_EQ(changed[0][1].toModelIndex(), m.index(1, 3));
+    EXPECT_TRUE(m.text(3, 2).isSharedWith(date)) << "a date already in its form is kept as given";
+
+    EXPECT_TRUE(m.setRowTexts(2, 3, {"Be Thou", "6/12/2005"}));
+    EXPECT_EQ(row(3), (QStringList{"", "Be Thou", "06/12/05", ""}));
+    EXPECT_FALSE(m.setRowTexts(1, 3, {"8", "Be Still", "not a date"})) << "a refused text fails the write";
+    EXPECT_EQ(row(3), (QStringList{"8", "Be Still", "06/12/05", ""})) << "the refused cell keeps its text";
+    EXPECT_FALSE(m.setRowTexts(3, 1, {"01/01/26", "x", "past the last column"}));
+    EXPECT_EQ(row(1), (QStringList{"", "", "01/01/26", "x"}));
+    EXPECT_FALSE(m.setRowTexts(1, 4, {"past the last row"}));
+    EXPECT_EQ(m.maxRows(), 3);
+
+    QSignalSpy headers(&m, &QAbstractItemModel::headerDataChanged);
+    EXPECT_TRUE(m.setRowTexts(1, 0, {"ID", "Title"}));
+    EXPECT_EQ(m.text(2, 0), QStringLiteral("Title"));
+    EXPECT_EQ(headers.count(), 2);
+}
+
 TEST(GridModel, BackColourIsExactRgb)
 {
     GridModel m;

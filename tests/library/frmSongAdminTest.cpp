@@ -129,6 +129,39 @@ TEST_F(SongAdminTest, SongAdmin_ListsEverySongInTitleOrderWithItsLatestPlayByDat
     EXPECT_EQ(pickedSongRow, 0);
 }
 
+// The delivered database has an index in the list's order; a user's older
+// database without it lists the same rows.
+TEST_F(SongAdminTest, TheListIsTheSameWithoutTheSongListIndex)
+{
+    const qint64 a = addSong("amazing Grace", "Newton", "G");
+    const qint64 b = addSong("Be Still", "Fielding", "C");
+    const qint64 c = addSong("Amazing grace", "Tomlin", "F");
+    const qint64 d = addSong("AMAZING GRACE", "", "");
+    addPlay(c, "03/01/26");
+    addPlay(d, "12/31/99");
+    auto rows = [this] {
+        QStringList out;
+        for (int r = 1; r <= window()->fpSongList2->maxRows(); ++r) {
+            QStringList cells;
+            for (int col = 1; col <= 5; ++col)
+                cells << window()->fpSongList2->text(col, r);
+            out << cells.join('|');
+        }
+        return out;
+    };
+    const QStringList expected{QString::number(a) + "|amazing Grace|Newton|G|",
+                               QString::number(c) + "|Amazing grace|Tomlin|F|03/01/26",
+                               QString::number(d) + "|AMAZING GRACE|||12/31/99",
+                               QString::number(b) + "|Be Still|Fielding|C|"};
+
+    open();
+    EXPECT_EQ(rows(), expected);
+    exec("DROP INDEX songs_list");
+    window()->Command12_Click();
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(window()->lblStat->text(), "4 Songs In The Database");
+}
+
 TEST_F(SongAdminTest, EmptyLibrary_ListsNothingAndKeepsTheStatusLine)
 {
     mdi().SB->setSimpleText("before");

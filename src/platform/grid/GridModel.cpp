@@ -274,6 +274,21 @@ bool GridModel::setText(int col, int row, const QString& text)
     return true;
 }
 
+bool GridModel::setRowTexts(int col, int row, std::initializer_list<QString> texts)
+{
+    if (row < 1 || col < 1) {
+        // Header cells are told to the view one by one.
+        bool all = true;
+        for (const QString& text : texts)
+            all = setText(col++, row, text) && all;
+        return all;
+    }
+    const bool all = mut().setRowTexts(col, row, texts);
+    if (texts.size() > 0)
+        notifyRange(col, row, col + int(texts.size()) - 1, row);
+    return all;
+}
+
 void GridModel::clearRange(int col, int row, int col2, int row2, bool textsOnly)
 {
     mut().clearRange(col, row, col2, row2, textsOnly);

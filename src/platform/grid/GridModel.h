@@ -72,6 +72,7 @@ public:
     // --- Cells
     QString text(int col, int row) const { return addressed().text(col, row); }
     bool setText(int col, int row, const QString& text);  // false when outside or refused
+    bool setRowTexts(int col, int row, std::initializer_list<QString> texts);  // cells col, col + 1, ... of one row
     void clearRange(int col, int row, int col2, int row2, bool textsOnly = true);
 
     // --- Formats on a cell or block (col, row, col2, row2; -1 = all)

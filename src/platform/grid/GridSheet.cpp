@@ -128,7 +128,10 @@ std::optional<QString> Sheet::acceptedText(int col, int row, const QString& text
         // come back as a different date.
         if (f.dateYear == DateYear::TwoDigit && (d.year() < 1990 || d.year() > 2089))
             return std::nullopt;
-        return f.dateYear == DateYear::TwoDigit ? DateText::shortForm(d) : DateText::longForm(d);
+        QString formed = f.dateYear == DateYear::TwoDigit ? DateText::shortForm(d) : DateText::longForm(d);
+        // A text already in the cell's form is kept as given, so that cells
+        // written from one text share it.
+        return formed == text ? text : formed;
     }
     case CellType::Number: {
         bool ok = false;
@@ -154,6 +157,18 @@ bool Sheet::setText(int col, int row, const QString& text)
         return true;
     cellRef(col, row).text = *accepted;
     return true;
+}
+
+bool Sheet::setRowTexts(int col, int row, std::initializer_list<QString> texts)
+{
+    if (row < 0 || row > maxRows())
+        return false;
+    std::vector<Cell>& cells = rows_[row].cells;
+    cells.reserve(cells.size() + texts.size());
+    bool all = true;
+    for (const QString& text : texts)
+        all = setText(col++, row, text) && all;
+    return all;
 }
 
 QString Sheet::displayText(int col, int row) const

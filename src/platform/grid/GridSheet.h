@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -72,6 +73,10 @@ public:
     // text or nothing). Returns false when the cell is outside the sheet or the
     // text is refused by the cell type.
     bool setText(int col, int row, const QString& text);
+    // Writes consecutive cells of one row from `col` on, each as setText does;
+    // the row's new cells are made at once. False when any cell is outside or
+    // refuses its text (the others are written).
+    bool setRowTexts(int col, int row, std::initializer_list<QString> texts);
     // The text a cell type accepts for `text`, or nullopt when it refuses it.
     std::optional<QString> acceptedText(int col, int row, const QString& text) const;
     // The text as shown (a four-digit date cell shows its year in full).

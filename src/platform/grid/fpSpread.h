@@ -76,6 +76,7 @@ public:
     // --- Cells
     QString text(int col, int row) const { return grid_->text(col, row); } // the cell's text ("" when empty)
     bool setText(int col, int row, const QString& t) { return grid_->setText(col, row, t); } // false: outside or refused by the cell type
+    bool setRowTexts(int col, int row, std::initializer_list<QString> t) { return grid_->setRowTexts(col, row, t); } // cells col, col + 1, ... of one row at once; false as setText
     void clearRange(int col, int row, int col2, int row2) { grid_->clearRange(col, row, col2, row2, true); } // texts only, formats stay
     void clearRangeAll(int col, int row, int col2, int row2) { grid_->clearRange(col, row, col2, row2, false); } // texts and cell formats
 
