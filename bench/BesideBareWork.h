@@ -43,6 +43,14 @@ public:
         }
     }
 
+protected:
+    // The time of the benchmark with that function name, ms; negative when it did not run.
+    double time(const std::string& function) const
+    {
+        const auto it = times_.find(function);
+        return it == times_.end() ? -1 : it->second;
+    }
+
 private:
     std::vector<Pair> pairs_;
     std::map<std::string, double> times_;

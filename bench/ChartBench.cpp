@@ -4,6 +4,8 @@
 //   (bare: reading or writing the file's bytes alone);
 // - converting a 500-line import over as many pages as it needs: under 50 ms
 //   (bare: writing the same texts into a grid model alone).
+#include "BenchApp.h"
+
 #include "charts/ChartPage.h"
 #include "charts/SheetMusic.h"
 #include "charts/TextImport.h"
@@ -170,11 +172,7 @@ BENCHMARK(ConvertFiveHundredLineImport_BareWrites)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
+    BenchApp app(argc, argv);
     QTemporaryDir dir;
     folder = &dir;
     {
@@ -188,8 +186,5 @@ int main(int argc, char** argv)
     window->show();
     QApplication::processEvents();
     editor = window.get();
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return app.run();
 }

@@ -10,7 +10,7 @@
 // - the collection of 10 charts laid out for print: under 100 ms (bare: the
 //   ten chart files read into a grid model alone).
 #include "BesideBareWork.h"
-#include "LargeLibrary.h"
+#include "BenchApp.h"
 #include "charts/ChartOutputs.h"
 #include "charts/ChartPage.h"
 #include "charts/SheetMusic.h"
@@ -205,15 +205,10 @@ BENCHMARK(CollectionOfTenChartsLaidOut_BareReads)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QuirevaleApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    LargeLibrary library(LargeLibrarySize{100, 5, 100, 1});
-    auto mdi = openMainWindow(library);
-    if (!mdi)
+    BenchMainWindow session(argc, argv, LargeLibrarySize{100, 5, 100, 1});
+    if (!session.ok())
         return 1;
+    frmMDI* mdi = &session.mainWindow();
     mdi->cmdSheetMusic_Click();
     editor = WindowRegistry::instance().find<SheetMusic>();
     if (!editor) {
@@ -224,7 +219,7 @@ int main(int argc, char** argv)
     editor->copyToTranspose();
     transposition = WindowRegistry::instance().find<frmTranspose>();
     collection = WindowRegistry::instance().open<frmSongCollection>();
-    collection->setChartPaths(tenChartFiles(library.folder() + QStringLiteral("/sheetmusic")));
+    collection->setChartPaths(tenChartFiles(session.library().folder() + QStringLiteral("/sheetmusic")));
     if (!transposition || !collection) {
         std::fprintf(stderr, "the transposition or collection window did not open\n");
         return 1;
@@ -242,8 +237,5 @@ int main(int argc, char** argv)
         {"CollectionOfTenChartsLaidOut", "CollectionOfTenChartsLaidOut", "CollectionOfTenChartsLaidOut_BareReads",
          "chart files read alone", 100},
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    WindowRegistry::instance().unloadAll();
-    mdi.reset();
-    return 0;
+    return session.run(&reporter);
 }

@@ -3,6 +3,8 @@
 // - saving and loading a 20-sheet chart (37 x 42, formatted): under 50 ms each;
 // - sorting 10,000 rows by a date column: under 30 ms;
 // - loading any grid file within the size limit: well under a second.
+#include "BenchApp.h"
+
 #include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
 
@@ -183,11 +185,6 @@ BENCHMARK(Sort10000RowsByDate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchApp app(argc, argv);
+    return app.run();
 }

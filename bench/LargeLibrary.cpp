@@ -1,9 +1,7 @@
 #include "LargeLibrary.h"
 
-#include "AllWindows.h"
 #include "common/ServiceDate.h"
 #include "shell/Module1.h"
-#include "shell/frmMDI.h"
 
 #include <QDate>
 #include <QDir>
@@ -15,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <random>
 
 namespace {
@@ -181,17 +178,4 @@ bool LargeLibrary::fill(const LargeLibrarySize& size)
     }
     QSqlDatabase::removeDatabase(connection);
     return ok;
-}
-
-std::unique_ptr<frmMDI> openMainWindow(LargeLibrary& library)
-{
-    if (!library.error().isEmpty() || !library.use()) {
-        std::fprintf(stderr, "large library: %s\n", qPrintable(library.error()));
-        return nullptr;
-    }
-    registerAllWindows();
-    auto mdi = std::make_unique<frmMDI>();
-    mdi->resize(1400, 900);
-    mdi->show();
-    return mdi;
 }

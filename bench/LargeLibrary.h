@@ -3,10 +3,6 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include <memory>
-
-class frmMDI;
-
 // A realistic large library in a fresh program folder, for every benchmark
 // that needs one: by default 10,000 songs, each with five categories out of
 // 50, and 200,000 plays spread over the Sundays of 20 years up to 1 March 2026,
@@ -46,8 +42,3 @@ private:
     QByteArray previousHome_;
     bool homeSet_ = false;
 };
-
-// What a benchmark's main() needs before it runs: the library in use, every
-// window registered and the main window shown. Null, after saying why on
-// stderr, when the library could not be made or opened.
-std::unique_ptr<frmMDI> openMainWindow(LargeLibrary& library);

@@ -3,8 +3,8 @@
 // the same run. Targets: a year of play history under 100 ms, the licence
 // report over a one-year range under 100 ms, "Select Song" under 50 ms, one
 // song's month chart drawn under 5 ms.
+#include "BenchApp.h"
 #include "BesideBareWork.h"
-#include "LargeLibrary.h"
 
 #include "common/PlayDateRange.h"
 #include "platform/core/Clock.h"
@@ -121,16 +121,11 @@ BENCHMARK(DrawMonthChartBareSql)->Unit(benchmark::kMillisecond)->Iterations(200)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QuirevaleApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
     Clock::setToday(QDate(2026, 3, 1));
-    LargeLibrary library;
-    auto mdi = openMainWindow(library);
-    if (!mdi)
+    BenchMainWindow session(argc, argv);
+    if (!session.ok())
         return 1;
+    frmMDI* mdi = &session.mainWindow();
     mdi->cmdHistory_Click();
     mdi->mnuCCLI_Click();
     history = WindowRegistry::instance().find<frmHistory>();
@@ -157,8 +152,5 @@ int main(int argc, char** argv)
         {"SelectSong", "SelectSong", "SelectSongBareSql", "bare SQL", 50},
         {"DrawMonthChart", "DrawMonthChart", "DrawMonthChartBareSql", "bare SQL", 5},
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    WindowRegistry::instance().unloadAll();
-    mdi.reset();
-    return 0;
+    return session.run(&reporter);
 }

@@ -5,7 +5,7 @@
 // the bare work it cannot do without (the queries alone, the file read alone,
 // the statements alone).
 #include "BesideBareWork.h"
-#include "LargeLibrary.h"
+#include "BenchApp.h"
 
 #include "common/ServiceDate.h"
 #include "platform/grid/SnapshotFile.h"
@@ -151,15 +151,10 @@ BENCHMARK(FinalizeStatementsAlone)->Unit(benchmark::kMillisecond)->Iterations(50
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QuirevaleApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    LargeLibrary library;
-    auto mdi = openMainWindow(library);
-    if (!mdi)
+    BenchMainWindow session(argc, argv);
+    if (!session.ok())
         return 1;
+    frmMDI* mdi = &session.mainWindow();
     addRoster();
     mdi->cmdScheduling_Click();
     schedule = WindowRegistry::instance().find<frmSchedule>();
@@ -169,7 +164,7 @@ int main(int argc, char** argv)
     }
     layOutNew();
     pickEightPerWeek();
-    scheduleFile = QDir(library.folder()).filePath("schedules/31 weeks.scd");
+    scheduleFile = QDir(session.library().folder()).filePath("schedules/31 weeks.scd");
     if (!grid::SnapshotFile::save(schedule->fpSchedule->grid(), scheduleFile)) {
         std::fprintf(stderr, "the schedule file could not be written\n");
         return 1;
@@ -181,8 +176,5 @@ int main(int argc, char** argv)
         {"Load Past, 31 weeks", "LoadPastThirtyOneWeeks", "LoadPastFileReadAlone", "the file read alone", 100},
         {"Finalize, 31 weeks", "FinalizeThirtyOneWeeks", "FinalizeStatementsAlone", "the statements alone", 50},
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    WindowRegistry::instance().unloadAll();
-    mdi.reset();
-    return 0;
+    return session.run(&reporter);
 }

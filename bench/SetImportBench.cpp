@@ -3,7 +3,7 @@
 // under 20 ms a file; a set shown in the viewer in under 20 ms. Beside each,
 // the bare work measured in the same run: the recording SQL alone and the
 // file read alone.
-#include "LargeLibrary.h"
+#include "BenchApp.h"
 
 #include "common/ServiceDate.h"
 #include "platform/grid/SnapshotFile.h"
@@ -116,17 +116,13 @@ BENCHMARK(ShowPastSet_FileReadAlone)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    LargeLibrary library;
-    auto mdi = openMainWindow(library);
-    if (!mdi)
+    QTemporaryDir folder;
+    BenchMainWindow session(argc, argv);
+    if (!session.ok())
         return 1;
+    frmMDI* mdi = &session.mainWindow();
     // Every box ("Done!") answered at once.
     MsgBoxSeam::setAnswerer([](const MsgBoxRequest&) { return int(vbOK); });
-    QTemporaryDir folder;
     sourceFolder = &folder;
     writeSets();
 
@@ -139,8 +135,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the import and past-sets windows did not open on the set files\n");
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    WindowRegistry::instance().unloadAll();
-    mdi.reset();
-    return 0;
+    return session.run();
 }

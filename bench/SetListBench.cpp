@@ -1,9 +1,9 @@
 // The set-list window on the large library (10,000 songs, 200,000 plays):
 // filling the chooser for one category with last-played dates (target under
 // 100 ms) and recording a set of 8 titles (target under 20 ms).
-#include "common/ServiceDate.h"
-#include "LargeLibrary.h"
+#include "BenchApp.h"
 
+#include "common/ServiceDate.h"
 #include "platform/grid/fpSpread.h"
 #include "sets/SetPlays.h"
 #include "sets/frmSetList.h"
@@ -50,22 +50,15 @@ BENCHMARK(RecordSetOfEightTitles)->Unit(benchmark::kMillisecond)->Iterations(50)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    LargeLibrary library;
-    auto mdi = openMainWindow(library);
-    if (!mdi)
+    BenchMainWindow session(argc, argv);
+    if (!session.ok())
         return 1;
+    frmMDI* mdi = &session.mainWindow();
     mdi->cmdSetList_Click();
     setList = WindowRegistry::instance().find<frmSetList>();
     if (!setList) {
         std::fprintf(stderr, "the set-list window did not open\n");
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    WindowRegistry::instance().unloadAll();
-    mdi.reset();
-    return 0;
+    return session.run();
 }

@@ -1,17 +1,22 @@
-// The song library's list on a large library: loadSongList from the call to
-// the filled grid, measured against the one-query-per-song way it replaces.
-// Target: under 150 ms, and at least 20 times faster than one query per song.
-// Beside it the first open of the window ("Song Admin" on a closed window,
-// target under 100 ms), and SQLite's quick check of the whole database, which
-// start-up runs.
-#include "LargeLibrary.h"
+// The song library's list on a large library (10,000 songs, 200,000 plays).
+// - The reload: loadSongList from the call to the filled grid, under 150 ms,
+//   and at least 20 times faster than the one-query-per-song way it replaces.
+// - The first open ("Song Admin" with the window closed), under 100 ms, timed
+//   two ways: in this process on a fresh connection (SQLite's page cache
+//   cold) with a fresh window, and, as the user meets it after start-up, in a
+//   new process started for each iteration.
+// Beside each, the SQL it needs alone, measured the same way and in the same
+// run; beside all, SQLite's quick check of the whole database, which a backup
+// runs first.
+#include "BenchApp.h"
+#include "BesideBareWork.h"
 
+#include "AllWindows.h"
 #include "common/ServiceDate.h"
 #include "library/SongListProgress.h"
 #include "library/frmSongAdmin.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/StatusLine.h"
-#include "shell/FailureHandler.h"
 #include "shell/Module1.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmMDI.h"
@@ -19,22 +24,65 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProcess>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
+#include <cstring>
 
 namespace {
 
+// The first argument that makes this program a child timing one first open,
+// or the SQL alone, and printing the milliseconds.
+constexpr const char* kFirstOpenChild = "--first-open-child";
+constexpr const char* kFirstOpenSqlChild = "--first-open-sql-child";
+
 frmSongAdmin* songAdmin = nullptr;
-double firstEverOpenMs = 0;  // the process's very first "Song Admin"
+
+// The SQL the list needs, every row read: the songs counted, every song's
+// plays, the songs in title order.
+void readSongListSql()
+{
+    qint64 read = dbConnection.query(QStringLiteral("SELECT count(*) FROM songs")).number(0);
+    dbConnection.forEachRow(QStringLiteral("SELECT songID, played_date FROM played_on ORDER BY songID"), {},
+                            [&read](const db::RowView& play) { read += play.number(0) + play.utf8(1).size(); });
+    dbConnection.forEachRow(
+        QStringLiteral("SELECT ID, title, artist, dakey FROM songs ORDER BY title COLLATE NOCASE, ID"), {},
+        [&read](const db::RowView& song) {
+            read += song.number(0) + song.utf8(1).size() + song.utf8(2).size() + song.utf8(3).size();
+        });
+    benchmark::DoNotOptimize(read);
+}
+
+// A new connection to the database: SQLite's page cache starts empty.
+void reopenDatabase(benchmark::State& state)
+{
+    dbConnection.close();
+    QString error;
+    if (!Module1::openDatabase(&error))
+        state.SkipWithError(qPrintable(error));
+}
+
+void closeSongAdmin()
+{
+    if (songAdmin)
+        songAdmin->closeChild();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    songAdmin = nullptr;
+}
 
 void LoadSongList(benchmark::State& state)
 {
     for (auto _ : state)
         songAdmin->Command12_Click();
     state.counters["songs"] = songAdmin->fpSongList2->maxRows();
+}
+
+void LoadSongListBareSql(benchmark::State& state)
+{
+    for (auto _ : state)
+        readSongListSql();
 }
 
 // The list filled the literal way: the songs counted first, then per song one
@@ -82,19 +130,64 @@ void LoadSongListOneQueryPerSong(benchmark::State& state)
     state.counters["songs"] = songAdmin->fpSongList2->maxRows();
 }
 
-// "Song Admin" with the window closed: created, loaded and filled.
+// "Song Admin" with the window closed, on a fresh connection: created,
+// loaded and filled.
 void FirstOpen(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        songAdmin->closeChild();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        closeSongAdmin();
+        reopenDatabase(state);
         state.ResumeTiming();
         frmMDI::instance()->cmdSongMgmt_Click();
-        songAdmin = WindowRegistry::instance().find<frmSongAdmin>();
     }
-    state.counters["songs"] = songAdmin->fpSongList2->maxRows();
+    songAdmin = WindowRegistry::instance().find<frmSongAdmin>();
+    state.counters["songs"] = songAdmin ? songAdmin->fpSongList2->maxRows() : 0;
+}
+
+void FirstOpenBareSql(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        reopenDatabase(state);
+        state.ResumeTiming();
+        readSongListSql();
+    }
+}
+
+// Starts this program as a child with `mode` and returns the milliseconds it
+// printed; negative when it printed none.
+double timeInChild(const char* mode)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
+    if (!child.waitForFinished(60000) || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double ms = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? ms : -1;
+}
+
+void timeChildren(benchmark::State& state, const char* mode)
+{
+    for (auto _ : state) {
+        const double ms = timeInChild(mode);
+        if (ms < 0) {
+            state.SkipWithError("the child process did not time the first open");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+}
+
+void FirstOpenInNewProcess(benchmark::State& state)
+{
+    timeChildren(state, kFirstOpenChild);
+}
+
+void FirstOpenInNewProcessBareSql(benchmark::State& state)
+{
+    timeChildren(state, kFirstOpenSqlChild);
 }
 
 void QuickCheck(benchmark::State& state)
@@ -106,68 +199,86 @@ void QuickCheck(benchmark::State& state)
 }
 
 BENCHMARK(LoadSongList)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(LoadSongListBareSql)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(FirstOpen)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(FirstOpenBareSql)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(FirstOpenInNewProcess)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+BENCHMARK(FirstOpenInNewProcessBareSql)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 BENCHMARK(QuickCheck)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(LoadSongListOneQueryPerSong)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// Prints the two times side by side once both have run.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Each figure beside its bare SQL, the first opens beside the reload too, and
+// the reload against one query per song.
+class SongListReporter : public BesideBareWork {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    SongListReporter()
+        : BesideBareWork({
+              {"first open in a new process", "FirstOpenInNewProcess", "FirstOpenInNewProcessBareSql",
+               "its SQL alone in a new process", 100},
+              {"first open in a new process", "FirstOpenInNewProcess", "LoadSongList", "the reload", 100},
+              {"first open on a fresh connection", "FirstOpen", "FirstOpenBareSql",
+               "its SQL alone on a fresh connection", 100},
+              {"first open on a fresh connection", "FirstOpen", "LoadSongList", "the reload", 100},
+              {"reload (loadSongList)", "LoadSongList", "LoadSongListBareSql", "its SQL alone", 150},
+          })
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto one = times_.find("LoadSongList/iterations:10/real_time");
-        const auto perSong = times_.find("LoadSongListOneQueryPerSong/iterations:3/real_time");
-        const auto first = times_.find("FirstOpen/iterations:10/real_time");
-        const auto check = times_.find("QuickCheck/iterations:10/real_time");
-        if (first != times_.end() && one != times_.end())
-            std::printf("\nfirst open: %.1f ms (target under 100 ms), the process's very first: %.1f ms, beside "
-                        "the reload: %.1f ms\n",
-                        first->second, firstEverOpenMs, one->second);
-        if (check != times_.end())
-            std::printf("quick check of the database: %.1f ms\n", check->second);
-        if (one == times_.end() || perSong == times_.end())
-            return;
-        std::printf("\nloadSongList: %.1f ms (target under 150 ms)\n", one->second);
-        std::printf("one query per song: %.1f ms\n", perSong->second);
-        std::printf("ratio: %.1f times faster (target at least 20)\n", perSong->second / one->second);
     }
 
-private:
-    std::map<std::string, double> times_;
+    void Finalize() override
+    {
+        BesideBareWork::Finalize();
+        const double check = time("QuickCheck");
+        const double one = time("LoadSongList");
+        const double perSong = time("LoadSongListOneQueryPerSong");
+        if (check >= 0)
+            std::printf("quick check of the database: %.1f ms\n", check);
+        if (one <= 0 || perSong < 0)
+            return;
+        std::printf("\nloadSongList: %.1f ms (target under 150 ms)\n", one);
+        std::printf("one query per song: %.1f ms\n", perSong);
+        std::printf("ratio: %.1f times faster (target at least 20)\n", perSong / one);
+    }
 };
+
+// A child's whole life: the program started as the user starts it, on the
+// library the parent made, and one first open (or its SQL alone) timed.
+int timeFirstOpenHere(int argc, char** argv, bool sqlAlone)
+{
+    BenchApp app(argc, argv);
+    registerAllWindows();
+    frmMDI mdi;
+    if (!mdi.MDIForm_Load())
+        return 1;
+    QCoreApplication::processEvents();  // the main window drawn, as before any click
+    QElapsedTimer timer;
+    timer.start();
+    if (sqlAlone)
+        readSongListSql();
+    else
+        mdi.cmdSongMgmt_Click();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (!sqlAlone && !WindowRegistry::instance().find<frmSongAdmin>())
+        return 1;
+    std::printf("%.3f\n", ms);
+    return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QuirevaleApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    if (argc > 1 && (std::strcmp(argv[1], kFirstOpenChild) == 0 || std::strcmp(argv[1], kFirstOpenSqlChild) == 0))
+        return timeFirstOpenHere(argc, argv, std::strcmp(argv[1], kFirstOpenSqlChild) == 0);
 
-    LargeLibrary library;
-    auto mdi = openMainWindow(library);
-    if (!mdi)
+    BenchMainWindow session(argc, argv);
+    if (!session.ok())
         return 1;
-    QElapsedTimer firstEver;
-    firstEver.start();
-    mdi->cmdSongMgmt_Click();
-    firstEverOpenMs = firstEver.nsecsElapsed() / 1e6;
+    session.mainWindow().cmdSongMgmt_Click();
     songAdmin = WindowRegistry::instance().find<frmSongAdmin>();
     if (!songAdmin || songAdmin->fpSongList2->maxRows() == 0) {
         std::fprintf(stderr, "the song library did not open\n");
         return 1;
     }
-
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    mdi.reset();
-    return 0;
+    SongListReporter reporter;
+    return session.run(&reporter);
 }

@@ -5,7 +5,7 @@
 // PDF (under 1 s). Each is printed beside its bare work: the SQL alone, the
 // file written alone.
 #include "BesideBareWork.h"
-#include "LargeLibrary.h"
+#include "BenchApp.h"
 
 #include "email/HandOverFile.h"
 #include "platform/grid/HtmlExport.h"
@@ -181,18 +181,13 @@ BENCHMARK(RosterPrintSqlAlone)->Unit(benchmark::kMillisecond)->Iterations(3)->Us
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QuirevaleApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    LargeLibrary library;
-    auto mdi = openMainWindow(library);
-    if (!mdi)
-        return 1;
     // Prints go to PDF files in a folder of their own.
     QTemporaryDir prints;
     qputenv("QUIREVALE_PRINT_TO", prints.path().toUtf8());
+    BenchMainWindow session(argc, argv);
+    if (!session.ok())
+        return 1;
+    frmMDI* mdi = &session.mainWindow();
     addPeople();
     mdi->cmdScheduling_Click();
     schedule = WindowRegistry::instance().find<frmSchedule>();
@@ -212,8 +207,5 @@ int main(int argc, char** argv)
         {"compaction on the kept copy", "CompactionAlone", "GridCopyAlone", "the copy alone", 100},
         {"roster print to PDF", "RosterPrint", "RosterPrintSqlAlone", "the reads alone", 1000},
     });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    WindowRegistry::instance().unloadAll();
-    mdi.reset();
-    return 0;
+    return session.run(&reporter);
 }
