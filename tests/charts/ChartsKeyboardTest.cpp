@@ -2,6 +2,7 @@
 #include "charts/AttachPanel.h"
 #include "charts/DragPanel.h"
 #include "charts/frmTranspose.h"
+#include "platform/ui/MsgBox.h"
 #include "support/TabWalk.h"
 
 #include <QApplication>
@@ -119,6 +120,28 @@ TEST_F(ChartsKeyboard, PaletteBuildsAChordAndIsDroppedOnTheActiveCellByEnter)
     w->notes[2]->setFocus(Qt::TabFocusReason);
     pressKey(Qt::Key_Return);
     EXPECT_EQ(w->picChord->pos(), dropped);
+}
+
+// The shown page is picked from the keyboard, as a click on its tab picks it,
+// and Delete Page deletes that one.
+TEST_F(ChartsKeyboard, PagePickedFromTheKeyboardAndDeleted)
+{
+    SheetMusic* w = editor();
+    writePages(w, 3);
+    tabWalk(w->fpSong, 0);
+    pressKey(Qt::Key_PageDown, Qt::ControlModifier);
+    pressKey(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(w->fpSong->sheet(), 3);
+    pressKey(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(w->fpSong->sheet(), 3) << "the last page stays";
+    pressKey(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(w->fpSong->sheet(), 2);
+    EXPECT_EQ(w->fpSong->activeSheet(), 2) << "the picked page is addressed too";
+    msgBox.expect("Delete the selected page?", vbYes);
+    w->mnuDelPage->trigger();
+    ASSERT_EQ(w->fpSong->sheetCount(), 2);
+    EXPECT_EQ(textOn(*w->fpSong, 1, 1, 1), "Title 1");
+    EXPECT_EQ(textOn(*w->fpSong, 2, 1, 1), "Title 3");
 }
 
 // Move and placing from the keyboard: Shift+F10 opens the Move menu at the

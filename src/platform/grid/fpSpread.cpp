@@ -417,6 +417,13 @@ void fpSpread::mouseReleaseEvent(QMouseEvent* event)
 
 void fpSpread::keyPressEvent(QKeyEvent* event)
 {
+    // Ctrl+PageDown and Ctrl+PageUp pick the next and the previous sheet, as a click on its tab does.
+    const bool sheetKey = event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp;
+    if (sheetKey && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && tabs_->count() > 1) {
+        tabs_->setCurrentIndex(tabs_->currentIndex() + (event->key() == Qt::Key_PageDown ? 1 : -1));
+        event->accept();
+        return;
+    }
     const QModelIndex current = currentIndex();
     if (!current.isValid() || state() == QAbstractItemView::EditingState) {
         QTableView::keyPressEvent(event);
