@@ -1,5 +1,7 @@
 // Start-up: from process start to the main window shown (offscreen), on a
 // fresh program folder with the delivered database. Target: under 300 ms.
+#include "BenchApp.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -39,8 +41,6 @@ BENCHMARK(StartUpToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10)->U
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    BenchApp app(argc, argv);
+    return app.run();
 }
