@@ -3,6 +3,7 @@
 #include "charts/DragPanel.h"
 #include "charts/frmTranspose.h"
 #include "platform/ui/MsgBox.h"
+#include "support/KeyboardUser.h"
 #include "support/TabWalk.h"
 
 #include <QApplication>
@@ -17,6 +18,9 @@
 #include <QToolButton>
 
 namespace {
+
+using KeyboardUser::press;
+using KeyboardUser::runMenuItem;
 
 class ChartsKeyboard : public ChartFixture {
 public:
@@ -76,14 +80,12 @@ TEST_F(ChartsKeyboard, F10OpensTheMenusAndEnterRunsAnItem)
 {
     SheetMusic* w = editor();
     tabWalk(w->fpSong, 0);
-    pressKey(Qt::Key_F10);
+    press(Qt::Key_F10);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), static_cast<QWidget*>(w->mnuFile), 1000);
-    pressKey(Qt::Key_Right);  // Page
-    pressKey(Qt::Key_Right);  // Send
-    pressKey(Qt::Key_Right);  // View
+    for (int i = 0; i < 3; ++i)  // Page, Send, View
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), static_cast<QWidget*>(w->mnuView), 1000);
-    ASSERT_EQ(w->mnuView->activeAction(), w->mnuNoteMaker);
-    pressKey(Qt::Key_Return);
+    runMenuItem(w->mnuView, "Note Maker");
     EXPECT_TRUE(w->picChord->isVisible());
 }
 
@@ -95,18 +97,18 @@ TEST_F(ChartsKeyboard, PaletteBuildsAChordAndIsDroppedOnTheActiveCellByEnter)
     w->mnuNoteMaker_Click();
     w->fpSong->setActiveCell(9, 21);
     tabWalk(w->notes[0], 0);
-    pressKey(Qt::Key_Down);  // D
-    pressKey(Qt::Key_Tab);
-    pressKey(Qt::Key_Space);  // #
+    press(Qt::Key_Down);  // D
+    press(Qt::Key_Tab);
+    press(Qt::Key_Space);  // #
     for (int i = 0; i < 4; ++i)  // quality, extension, hide, build
-        pressKey(Qt::Key_Tab);
+        press(Qt::Key_Tab);
     ASSERT_EQ(nameOf(QApplication::focusWidget()), nameOf(w->cmdCh));
-    pressKey(Qt::Key_Return);
+    press(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(w->pendingChord, QString("D#"), 1000);
 
     const QPoint before = w->picChord->pos();
     w->picChord->setFocus(Qt::TabFocusReason);
-    pressKey(Qt::Key_Return);
+    press(Qt::Key_Return);
     const QRect cell = w->fpSong->visualRect(w->fpSong->model()->index(21 - 1, 9 - 1));
     const QPoint centre = w->fpSong->viewport()->mapTo(w, cell.center());
     EXPECT_NE(w->picChord->pos(), before);
@@ -118,7 +120,7 @@ TEST_F(ChartsKeyboard, PaletteBuildsAChordAndIsDroppedOnTheActiveCellByEnter)
     const QPoint dropped = w->picChord->pos();
     w->fpSong->setActiveCell(2, 5);
     w->notes[2]->setFocus(Qt::TabFocusReason);
-    pressKey(Qt::Key_Return);
+    press(Qt::Key_Return);
     EXPECT_EQ(w->picChord->pos(), dropped);
 }
 
@@ -129,12 +131,12 @@ TEST_F(ChartsKeyboard, PagePickedFromTheKeyboardAndDeleted)
     SheetMusic* w = editor();
     writePages(w, 3);
     tabWalk(w->fpSong, 0);
-    pressKey(Qt::Key_PageDown, Qt::ControlModifier);
-    pressKey(Qt::Key_PageDown, Qt::ControlModifier);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(w->fpSong->sheet(), 3);
-    pressKey(Qt::Key_PageDown, Qt::ControlModifier);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(w->fpSong->sheet(), 3) << "the last page stays";
-    pressKey(Qt::Key_PageUp, Qt::ControlModifier);
+    press(Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(w->fpSong->sheet(), 2);
     EXPECT_EQ(w->fpSong->activeSheet(), 2) << "the picked page is addressed too";
     msgBox.expect("Delete the selected page?", vbYes);
@@ -152,18 +154,17 @@ TEST_F(ChartsKeyboard, ChordMovedWithTheMenuKeyAndPlacedByEnter)
     w->fpSong->setText(2, 5, "A");
     tabWalk(w->fpSong, 0);
     w->fpSong->setActiveCell(2, 5);
-    pressKey(Qt::Key_F10, Qt::ShiftModifier);
+    press(Qt::Key_F10, Qt::ShiftModifier);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), static_cast<QWidget*>(w->mnuMove), 1000);
     const QRect cell = w->fpSong->visualRect(w->fpSong->model()->index(5 - 1, 2 - 1));
     EXPECT_EQ(w->mnuMove->pos(), w->fpSong->viewport()->mapToGlobal(cell.center())) << "the menu opens at the cell";
-    pressKey(Qt::Key_Down);
-    pressKey(Qt::Key_Return);
+    runMenuItem(w->mnuMove, "Move");
     EXPECT_EQ(w->pendingChord, "A");
     EXPECT_EQ(w->fpSong->text(2, 5), "");
 
     for (int i = 0; i < 3; ++i)
-        pressKey(Qt::Key_Right);
-    pressKey(Qt::Key_Return);
+        press(Qt::Key_Right);
+    press(Qt::Key_Return);
     EXPECT_EQ(w->fpSong->text(5, 5), "A");
     EXPECT_EQ(w->pendingChord, "");
 }
@@ -181,15 +182,15 @@ TEST_F(ChartsKeyboard, ImportRowsMarkedFromTheKeyboard)
     dialog.choose(file);
     w->mnuImport_Click();
     tabWalk(w->Command3, 0);  // Chords
-    pressKey(Qt::Key_Space);
+    press(Qt::Key_Space);
     EXPECT_EQ(w->importMode, "chords");
     for (int i = 0; i < 5; ++i)  // Lyrics, Done, Clear, the help button, the text
-        pressKey(Qt::Key_Tab);
+        press(Qt::Key_Tab);
     ASSERT_EQ(nameOf(QApplication::focusWidget()), nameOf(w->fpLoad));
-    pressKey(Qt::Key_Down);  // row 1: the list had no current row
-    pressKey(Qt::Key_Down);
+    press(Qt::Key_Down);  // row 1: the list had no current row
+    press(Qt::Key_Down);
     const QRgb before = w->fpLoad->backColor(1, 2);
-    pressKey(Qt::Key_Return);
+    press(Qt::Key_Return);
     EXPECT_NE(w->fpLoad->backColor(1, 2), before) << "row 2 marked as chords";
     EXPECT_EQ(w->fpLoad->backColor(1, 1), w->fpLoad->backColor(1, 3)) << "the others as they were";
 }

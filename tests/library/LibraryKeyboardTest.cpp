@@ -6,6 +6,7 @@
 #include "platform/ui/PictureBox.h"
 #include "shell/WindowRegistry.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/KeyboardUser.h"
 #include "support/TabWalk.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QTest>
 
 namespace {
+
+using KeyboardUser::press;
 
 class LibraryKeyboard : public ProgramFolderFixture {
 public:
@@ -73,9 +76,9 @@ TEST_F(LibraryKeyboard, NoteTypedAndAddedWithTheKeyboardOnly)
     tabWalk(w->txtNote, 0);
     QTest::keyClicks(w->txtNote, "Call Ann");
     for (int i = 0; i < 3; ++i)  // the notify box, the date cell, Add/Update
-        pressKey(Qt::Key_Tab);
+        press(Qt::Key_Tab);
     ASSERT_EQ(nameOf(QApplication::focusWidget()), nameOf(w->cmdAdd));
-    pressKey(Qt::Key_Space);
+    press(Qt::Key_Space);
     EXPECT_EQ(scalar("SELECT notes FROM notes"), "Call Ann");
     EXPECT_EQ(w->txtNote->toPlainText(), "") << "the list reloaded and the editor emptied";
 }
@@ -88,17 +91,17 @@ TEST_F(LibraryKeyboard, NotePickedByEnterInTheListAndDeleted)
          "('02/02/26', 'Second', '03/09/26')");
     frmNotes* w = notes();
     tabWalk(w->fpNotes, 0);
-    pressKey(Qt::Key_Down);  // the first note: the list had no current cell
-    pressKey(Qt::Key_Down);
+    press(Qt::Key_Down);  // the first note: the list had no current cell
+    press(Qt::Key_Down);
     EXPECT_EQ(w->txtNote->toPlainText(), "") << "moving alone picks nothing";
-    pressKey(Qt::Key_Return);
+    press(Qt::Key_Return);
     EXPECT_EQ(w->txtNote->toPlainText(), "Second");
     EXPECT_TRUE(w->chkNotify->isChecked());
     EXPECT_EQ(w->hidID->text(), "2");
     for (int i = 0; i < 6; ++i)  // text, notify box, date, Add/Update, Clear, Delete
-        pressKey(Qt::Key_Tab);
+        press(Qt::Key_Tab);
     ASSERT_EQ(nameOf(QApplication::focusWidget()), nameOf(w->cmdDelete));
-    pressKey(Qt::Key_Space);
+    press(Qt::Key_Space);
     EXPECT_EQ(scalar("SELECT group_concat(notes) FROM notes"), "First");
 }
 
@@ -109,7 +112,7 @@ TEST_F(LibraryKeyboard, ReformatDatabaseIsAskedForByEnterOnItsLink)
     tabWalk(w->cmdRestore, 1);
     ASSERT_EQ(nameOf(QApplication::focusWidget()), nameOf(w->lblReformatDB));
     msgBox.expect("will erase all", vbNo, "WARNING!");
-    pressKey(Qt::Key_Return);
+    press(Qt::Key_Return);
     msgBox.verify();
     EXPECT_EQ(count("SELECT COUNT(*) FROM songs"), 1) << "No keeps the songs";
 }

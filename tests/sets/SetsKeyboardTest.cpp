@@ -7,6 +7,7 @@
 #include "sets/frmImportSet.h"
 #include "sets/frmPastSets.h"
 #include "sets/frmSongCollection.h"
+#include "support/KeyboardUser.h"
 #include "support/TabWalk.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QTest>
 
 namespace {
+
+using KeyboardUser::press;
 
 class SetsKeyboard : public SetFileFixture {
 public:
@@ -95,14 +98,14 @@ TEST_F(SetsKeyboard, SetFilesChosenAndImportedWithTheKeyboard)
     writeSet(savedSets("c.set"), "03/15/26", {{"Holy"}});
     auto* w = open<frmImportSet>();
     tabWalk(w->File1, 0);
-    pressKey(Qt::Key_Space);                       // a.set, where the cursor starts
-    pressKey(Qt::Key_End, Qt::ControlModifier);    // the cursor to c.set, a.set still chosen
-    pressKey(Qt::Key_Space, Qt::ControlModifier);  // c.set chosen too
+    press(Qt::Key_Space);                       // a.set, where the cursor starts
+    press(Qt::Key_End, Qt::ControlModifier);    // the cursor to c.set, a.set still chosen
+    press(Qt::Key_Space, Qt::ControlModifier);  // c.set chosen too
     EXPECT_EQ(w->File1->selectedNames(), (QStringList{"a.set", "c.set"}));
-    pressKey(Qt::Key_Tab);
+    press(Qt::Key_Tab);
     expectFocusOn(w->cmdPrintPast);
     msgBox.expect("Done!");
-    pressKey(Qt::Key_Space);
+    press(Qt::Key_Space);
     msgBox.verify();
     EXPECT_EQ(count("SELECT COUNT(*) FROM played_on"), 2);
     EXPECT_EQ(scalar("SELECT title FROM played_on WHERE played_date = '03/15/26'"), "Holy");
@@ -115,9 +118,9 @@ TEST_F(SetsKeyboard, PastSetShownByEnterOnItsFile)
     writeSet(savedSets("b.set"), "03/08/26", {{"Other"}});
     auto* w = open<frmPastSets>();
     tabWalk(w->File1, 0);
-    pressKey(Qt::Key_End);
+    press(Qt::Key_End);
     EXPECT_EQ(w->fpSetPast->text(2, 1), "") << "moving alone loads nothing";
-    pressKey(Qt::Key_Return);
+    press(Qt::Key_Return);
     EXPECT_EQ(w->fpSetPast->text(2, 1), "03/08/26");
     EXPECT_EQ(w->fpSetPast->text(2, 2), "Other");
 }
@@ -132,14 +135,14 @@ TEST_F(SetsKeyboard, PlayHistorySortedAndASongShownFromTheKeyboard)
          "('B', '02/08/26', 2)");
     auto* w = open<frmHistory>();
     tabWalk(w->fpH, 0);
-    pressKey(Qt::Key_Down);  // A
-    pressKey(Qt::Key_Right);  // its count
-    pressKey(Qt::Key_Space, Qt::ControlModifier);
+    press(Qt::Key_Down);  // A
+    press(Qt::Key_Right);  // its count
+    press(Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(w->fpH->text(2, 1), "A") << "the fewest plays first";
-    pressKey(Qt::Key_Space, Qt::ControlModifier);
+    press(Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(w->fpH->text(2, 1), "B") << "then the most";
     EXPECT_EQ(w->lblSongTit->text(), "") << "a sort shows no song";
-    pressKey(Qt::Key_Return);
+    press(Qt::Key_Return);
     EXPECT_EQ(w->lblSongTit->text(), w->fpH->text(2, w->fpH->activeRow()) + " For 2026");
     EXPECT_GT(w->chart->bar(1).height() + w->chart->bar(0).height(), 0);
 }
@@ -151,12 +154,12 @@ TEST_F(SetsKeyboard, LicenceReportOfOneSongChosenFromTheKeyboard)
     exec("INSERT INTO played_on (title, played_date, songID) VALUES ('Holy', '02/01/26', 1)");
     auto* w = open<frmCCLI>();
     tabWalk(w->cmdSelectSong, 0);
-    pressKey(Qt::Key_Space);
+    press(Qt::Key_Space);
     QTRY_VERIFY_WITH_TIMEOUT(w->fpSelectSong->isVisible(), 1000);
-    pressKey(Qt::Key_Tab);
+    press(Qt::Key_Tab);
     expectFocusOn(w->fpSelectSong);
-    pressKey(Qt::Key_Down);
-    pressKey(Qt::Key_Return);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
     EXPECT_EQ(w->fpCCLI->maxRows(), 1);
     EXPECT_EQ(w->fpCCLI->text(1, 1), "Holy");
     EXPECT_EQ(w->fpCCLI->text(2, 1), "02/01/26");

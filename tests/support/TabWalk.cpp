@@ -50,9 +50,3 @@ void expectTabOrder(const std::vector<QWidget*>& controls)
     EXPECT_EQ(tabWalk(controls.front(), int(controls.size()) - 1).join(separator).toStdString(),
               namesOf(controls).join(separator).toStdString());
 }
-
-void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    QWidget* popup = QApplication::activePopupWidget();
-    QTest::keyClick(popup ? popup : QApplication::focusWidget(), key, modifiers);
-}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QStringList>
-#include <Qt>
 #include <vector>
 
 class QWidget;
@@ -10,9 +9,6 @@ class QWidget;
 // puts the focus on `start`, then presses Tab `presses` times on whatever has
 // the focus. The result names `start` and every widget Tab reached, in order.
 QStringList tabWalk(QWidget* start, int presses);
-
-// A key pressed where the user's keys go: the open menu, else the focused widget.
-void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // The same names for widgets the test expects, so both sides read alike.
 QStringList namesOf(const std::vector<QWidget*>& widgets);

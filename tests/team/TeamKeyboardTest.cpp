@@ -1,4 +1,5 @@
 #include "ScheduleFixture.h"
+#include "support/KeyboardUser.h"
 #include "support/TabWalk.h"
 #include "team/frmSpecialMusic.h"
 
@@ -12,6 +13,9 @@
 #include <QTest>
 
 namespace {
+
+using KeyboardUser::press;
+using KeyboardUser::runMenuItem;
 
 class TeamKeyboard : public ScheduleFixture {
 public:
@@ -89,10 +93,10 @@ TEST_F(TeamKeyboard, RosterPersonChosenWithTheArrowKeys)
     addPerson({"Bob", "Moss", "Bass"});
     frmSchedule* w = schedule();
     tabWalk(w->cmbPersonell, 0);
-    pressKey(Qt::Key_Down);
+    press(Qt::Key_Down);
     EXPECT_EQ(w->cmbPersonell->currentText(), "Ann Lee");
     EXPECT_EQ(w->fpPerson->text(1, 1), "Ann");
-    pressKey(Qt::Key_Down);
+    press(Qt::Key_Down);
     EXPECT_EQ(w->fpPerson->text(1, 1), "Bob");
 }
 
@@ -102,19 +106,19 @@ TEST_F(TeamKeyboard, RangePanelOpenedAndChosenFromTheKeyboard)
 {
     frmSchedule* w = schedule();
     tabWalk(w->cmdEmailSchedule, 0);
-    pressKey(Qt::Key_Space);
+    press(Qt::Key_Space);
     ASSERT_TRUE(w->frmChooseEmail->isVisible());
     for (int i = 0; i < 4; ++i)  // Print, Export As Text, the panel's close button, the range
-        pressKey(Qt::Key_Tab);
+        press(Qt::Key_Tab);
     ASSERT_EQ(nameOf(QApplication::focusWidget()), nameOf(w->optEmail[0]));
     EXPECT_FALSE(w->txtFrom->isVisible());
-    pressKey(Qt::Key_Space);
+    press(Qt::Key_Space);
     EXPECT_TRUE(w->optEmail[0]->isChecked());
     EXPECT_TRUE(w->txtFrom->isVisible()) << "the range's dates are offered";
-    pressKey(Qt::Key_Down);
+    press(Qt::Key_Down);
     EXPECT_TRUE(w->optEmail[1]->isChecked()) << "the arrows move between the two choices";
     EXPECT_FALSE(w->txtFrom->isVisible());
-    pressKey(Qt::Key_Tab);
+    press(Qt::Key_Tab);
     EXPECT_EQ(nameOf(QApplication::focusWidget()), nameOf(w->cmdSend));
 }
 
@@ -126,12 +130,11 @@ TEST_F(TeamKeyboard, ScheduleCellMenuOpenedAtTheCellAndRunFromTheKeyboard)
     put(w, 2, 5, "Bring the capo");
     tabWalk(w->fpSchedule, 0);
     w->fpSchedule->setActiveCell(2, 5);
-    pressKey(Qt::Key_F10, Qt::ShiftModifier);
+    press(Qt::Key_F10, Qt::ShiftModifier);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), static_cast<QWidget*>(w->mnuD), 1000);
     const QRect cell = w->fpSchedule->visualRect(w->fpSchedule->model()->index(5 - 1, 2 - 1));
     EXPECT_EQ(w->mnuD->pos(), w->fpSchedule->viewport()->mapToGlobal(cell.center())) << "the menu opens at the cell";
-    pressKey(Qt::Key_Down);  // Delete
-    pressKey(Qt::Key_Return);
+    runMenuItem(w->mnuD, "Delete");
     EXPECT_EQ(text(w, 2, 5), "");
 }
 
@@ -142,13 +145,13 @@ TEST_F(TeamKeyboard, SpecialMusicEntryPickedByEnter)
          "('Holy', '03/15/26', 'Yes', '2'), ('Grace', '04/05/26', 'No', '')");
     frmSpecialMusic* w = specialMusic();
     tabWalk(w->fpSMusic, 0);
-    pressKey(Qt::Key_Down);  // the first entry: the list had no current row
-    pressKey(Qt::Key_Return);
+    press(Qt::Key_Down);  // the first entry: the list had no current row
+    press(Qt::Key_Return);
     EXPECT_EQ(w->txtTitle->text(), "Holy");
     EXPECT_TRUE(w->chkNote->isChecked());
     EXPECT_EQ(w->txtInterval->text(), "2");
-    pressKey(Qt::Key_Down);
-    pressKey(Qt::Key_Return);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
     EXPECT_EQ(w->txtTitle->text(), "Grace");
     EXPECT_FALSE(w->chkNote->isChecked());
 }
