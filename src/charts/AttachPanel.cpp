@@ -2,6 +2,7 @@
 
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/CoveringPanel.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/Module1.h"
@@ -24,6 +25,7 @@ enum SongCol { colId = 1, colTitle = 2 };
 AttachPanel::AttachPanel(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("frmAssign"));
+    CoveringPanel::watch(this);
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     resize(Twips::toPixels(3465), Twips::toPixels(4695));

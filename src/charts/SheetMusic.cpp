@@ -12,6 +12,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/CoveringPanel.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/StatusLine.h"
@@ -190,6 +191,7 @@ void SheetMusic::buildPalette()
 void SheetMusic::buildImportPanel()
 {
     frmImport = new QFrame(this);
+    CoveringPanel::watch(frmImport);
     frmImport->setObjectName(QStringLiteral("frmImport"));
     frmImport->setFrameShape(QFrame::Box);
     frmImport->setAutoFillBackground(true);

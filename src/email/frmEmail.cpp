@@ -2,6 +2,7 @@
 
 #include "common/Prefs.h"
 #include "email/HandOverFile.h"
+#include "platform/ui/CoveringPanel.h"
 #include "platform/ui/Handler.h"
 #include "platform/core/Failure.h"
 #include "platform/grid/fpSpread.h"
@@ -187,6 +188,7 @@ frmEmail::frmEmail()
     txtTemp->hide();
 
     frmConfig = new QFrame(this);
+    CoveringPanel::watch(frmConfig);
     frmConfig->setObjectName(QStringLiteral("frmConfig"));
     frmConfig->setFrameShape(QFrame::Box);
     frmConfig->setAutoFillBackground(true);
@@ -227,6 +229,7 @@ frmEmail::frmEmail()
     frmConfig->hide();
 
     frmNote = new QFrame(this);
+    CoveringPanel::watch(frmNote);
     frmNote->setObjectName(QStringLiteral("frmNote"));
     frmNote->setFrameShape(QFrame::Box);
     frmNote->setAutoFillBackground(true);

@@ -5,6 +5,7 @@
 #include "common/ServiceDate.h"
 #include "common/SharedRows.h"
 #include "library/SongListProgress.h"
+#include "platform/ui/CoveringPanel.h"
 #include "platform/ui/Handler.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/grid/fpSpread.h"
@@ -161,6 +162,7 @@ frmSongAdmin::frmSongAdmin()
 
     // Category panel, raised over the song list when shown.
     frmCat = new QFrame(this);
+    CoveringPanel::watch(frmCat);
     frmCat->setObjectName(QStringLiteral("frmCat"));
     frmCat->setFrameShape(QFrame::Box);
     frmCat->setAutoFillBackground(true);

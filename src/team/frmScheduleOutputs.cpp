@@ -7,6 +7,7 @@
 #include "email/EmailHandOver.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/BusyPointer.h"
+#include "platform/ui/CoveringPanel.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
@@ -78,6 +79,7 @@ void frmSchedule::buildOutputs()
 
     // The range panel stands over the schedule's lower right corner while it is open.
     frmChooseEmail = new QFrame(this);
+    CoveringPanel::watch(frmChooseEmail);
     frmChooseEmail->setObjectName(QStringLiteral("frmChooseEmail"));
     frmChooseEmail->setFrameShape(QFrame::Box);
     frmChooseEmail->setAutoFillBackground(true);

@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                     w->mnuNoteMaker_Click();
                     w->frmImport->show();
                     w->frmAssign->show();
+                    w->frmAssign->raise();  // as opening it does
                     return {w->fpSong,    w->picChord,  w->notes[0],  w->notes[1],       w->notes[2],
                             w->notes[3],  w->Command17, w->cmdCh,     w->cmdCLRnotes,    w->Command2,
                             w->Command3,  w->FlatBttn2, w->cmdDone,   w->FlatBttn1,      w->Command11,

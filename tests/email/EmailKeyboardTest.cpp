@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                     w->cmdConfig_Click();
                     return {w->cmdConfig,         w->txtServer,            w->txtPopServer,   w->txtFromName,
                             w->txtFrom,           w->optAuthentication,    w->optPOPauthentication,
-                            w->cmdCloseConfig,    w->txtUserName};
+                            w->cmdCloseConfig,    w->chkPassword};  // what the panel hides wholly takes no Tab
                 }},
         TabCase{"Note",
                 [](EmailKeyboard& t) -> std::vector<QWidget*> {
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                     w->cmdAddNote->show();
                     w->cmdAddNote_Click();
                     return {w->txtSubject,    w->cmdAddNote,   w->txtNote,      w->cmdAttachNote,
-                            w->cmdCancelNote, w->cmdClearNote, w->cmdCloseNote, w->txtMsg};
+                            w->cmdCancelNote, w->cmdClearNote, w->cmdCloseNote, w->txtAttach};
                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
