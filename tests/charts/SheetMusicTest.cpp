@@ -1,3 +1,4 @@
+#include "ChartFixture.h"
 #include "RtfReader.h"
 #include "charts/AttachPanel.h"
 #include "charts/ChartFiles.h"
@@ -31,17 +32,9 @@ namespace {
 
 using grid::HAlign;
 
-class SheetMusicTest : public ProgramFolderFixture {
+class SheetMusicTest : public ChartFixture {
 protected:
-    SheetMusic* open()
-    {
-        mdi().resize(1100, 750);
-        mdi().show();
-        mdi().cmdSheetMusic_Click();
-        SheetMusic* w = WindowRegistry::instance().find<SheetMusic>();
-        EXPECT_NE(w, nullptr);
-        return w;
-    }
+    SheetMusic* open() { return openEditor(); }
 
     qint64 addSong(const QString& title, const QString& chart = QString())
     {
