@@ -407,8 +407,9 @@ TEST_F(BackupTest, RestoringAWrongOrDamagedDatabase_IsRefusedAndKeepsTheCurrentO
         // Read in a box: a few lines, never the checker's whole report.
         EXPECT_LT(report.size(), 800) << report.toStdString();
         EXPECT_LE(report.count('\n'), 8) << report.toStdString();
-        if (QFileInfo(awayPath("db1.mdb")).isDir())
+        if (QFileInfo(awayPath("db1.mdb")).isDir()) {
             EXPECT_TRUE(report.contains("db1.mdb is a folder, not a database file.")) << report.toStdString();
+        }
         EXPECT_TRUE(dbConnection.isOpen());
         EXPECT_EQ(scalar("SELECT title FROM songs"), "Still here");
         EXPECT_EQ(readFile(path("db1.mdb")), ours);

@@ -248,8 +248,9 @@ TEST(MonthChartLayout, BarsLieInsideThePictureInOrderWithoutOverlap)
         const QRect bar = MonthChart::barFor(int(i), 1);
         EXPECT_GE(bar.left(), MonthChart::kPictureLeft);
         EXPECT_LE(bar.left() + bar.width(), MonthChart::kPictureLeft + MonthChart::kPictureWidth);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(bar.left(), MonthChart::barFor(int(i - 1), 1).left() + MonthChart::kBarWidth - 1);
+        }
     }
 }
 

@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         SetFileFixture::SetUp();
-        for (const QString& title : {"Amazing Grace", "It's Señor's Song", "Holy", "Other"})
+        for (const QString& title : QStringList{"Amazing Grace", "It's Señor's Song", "Holy", "Other"})
             exec("INSERT INTO songs (title) VALUES (?)", {title});
         QDir().mkpath(source());
     }
@@ -70,7 +70,7 @@ TEST_F(ImportSetTest, RecordsAndCopiesEachSelectedFileInListOrderThenSaysDoneOnc
     EXPECT_EQ(playsOf("03/08/26"), (QStringList{"It's Señor's Song", "Other"}));
     EXPECT_EQ(playsOf("03/15/26"), QStringList{"Holy"});
     EXPECT_EQ(allPlays(), 4);
-    for (const QString& name : {"a.set", "b.set", "c.set"})
+    for (const QString& name : QStringList{"a.set", "b.set", "c.set"})
         EXPECT_EQ(readBytes(savedSets(name)), readBytes(source(name))) << name.toStdString();
     EXPECT_FALSE(QFile::exists(savedSets("not chosen.set")));
     EXPECT_EQ(w->fpSet->text(2, 1), "03/15/26") << "the sheet holds the last file, in list order";
@@ -131,7 +131,7 @@ TEST_F(ImportSetTest, SetWithoutDateOrKnownSongIsNamedNotRecordedButCopied)
     EXPECT_EQ(msgBox.shown()[0].icon(), 0);
     EXPECT_EQ(allPlays(), 1);
     EXPECT_EQ(playsOf("03/15/26"), QStringList{"Other"});
-    for (const QString& name : {"no date.set", "no songs.set", "ok.set"})
+    for (const QString& name : QStringList{"no date.set", "no songs.set", "ok.set"})
         EXPECT_TRUE(QFile::exists(savedSets(name))) << name.toStdString();
 }
 
@@ -162,7 +162,7 @@ TEST_F(ImportSetTest, BadFilesAreNamedAndChangeNeitherPlaysNorSavedSets)
     names << "zz good.set";
     frmImportSet* w = openAt(source(), names);
     // List order is name order.
-    for (const QString& name : {"damaged.set", "foreign.set", "huge.set", "truncated.set"})
+    for (const QString& name : QStringList{"damaged.set", "foreign.set", "huge.set", "truncated.set"})
         msgBox.expect("The file " + name + " could not be read as a set file; it was not imported.");
     msgBox.expect("Done!");
     w->cmdPrintPast_Click();

@@ -10,9 +10,11 @@ ScriptedDialog::ScriptedDialog()
             ADD_FAILURE() << "Unexpected file dialog for " << request.fileName.toStdString();
             return std::nullopt;
         }
-        auto answer = answers_.front();
+        const std::optional<QStringList> answer = answers_.front();
         answers_.pop_front();
-        return answer;
+        if (!answer)
+            return std::nullopt;  // a cancel
+        return *answer;
     });
 }
 

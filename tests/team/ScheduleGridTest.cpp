@@ -257,8 +257,9 @@ TEST_F(ScheduleGridTest, MaximumDropIsTheEntryCountUpTo25)
         for (; people < entries; ++people)
             addPerson({QString("P%1").arg(people), "X", "Keys"});
         layOut(w, "01/01/06", "1");
-        if (entries > 0)  // an empty list shows no items however many rows the drop-down could hold
+        if (entries > 0) {  // an empty list shows no items however many rows the drop-down could hold
             EXPECT_EQ(w->fpSchedule->look(4, 4).comboMaxDrop, drop) << entries;
+        }
         EXPECT_EQ(w->fpSchedule->comboItems(4, 4).count('\t'), entries);
     }
 }

@@ -30,7 +30,7 @@ void whileModalIsOpen(const std::function<void()>& show, const std::function<voi
     QTimer::singleShot(0, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         ASSERT_NE(modal, nullptr);
-        QTest::qWaitForWindowExposed(modal);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(modal));
         // A box lays itself out again after it is shown; what counts is how it stays.
         QTest::qWait(50);
         check(modal);
