@@ -3,6 +3,7 @@
 #include "common/Prefs.h"
 #include "common/ServiceDate.h"
 #include "platform/ui/Handler.h"
+#include "platform/grid/fpSpread.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Failure.h"
 #include "platform/core/ProgramFolder.h"
@@ -229,6 +230,8 @@ bool frmMDI::MDIForm_Load()
     }
     ProgramFolder::removeStaleTemporaries();
     showWhole();
+    // Done while the user looks at the window, not on the first grid's opening.
+    QTimer::singleShot(0, this, [] { runHandler(&fpSpread::prepareDefaultFont); });
     WindowRegistry::instance().open<frmSplash>();
     showStartupReminders();
     return true;

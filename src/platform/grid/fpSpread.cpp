@@ -9,6 +9,9 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QDragEnterEvent>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QDropEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -70,6 +73,19 @@ int shiftCode(Qt::KeyboardModifiers m)
 }
 
 }  // namespace
+
+void fpSpread::prepareDefaultFont()
+{
+    const CellFormat look = defaultLook();
+    QFont font(look.fontName);
+    font.setPointSizeF(look.fontSize);
+    QImage sample(QSize(480, 2 * QFontMetrics(font).height()), QImage::Format_ARGB32_Premultiplied);
+    sample.fill(Qt::white);
+    QPainter painter(&sample);
+    painter.setFont(font);
+    painter.drawText(sample.rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 #/.,'-()&"));
+}
 
 fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(this)), tabs_(new QTabBar(this))
 {

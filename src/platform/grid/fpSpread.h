@@ -29,6 +29,10 @@ public:
     explicit fpSpread(QWidget* parent = nullptr);
     ~fpSpread() override;
 
+    // Loads the grids' default font and draws its characters once, so that
+    // the first grid a window shows does not wait for the font.
+    static void prepareDefaultFont();
+
     grid::GridModel& grid() { return *grid_; }                             // the data model (files, printing, tests)
     const grid::GridModel& grid() const { return *grid_; }
 
