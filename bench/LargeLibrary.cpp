@@ -1,6 +1,7 @@
 #include "LargeLibrary.h"
 
 #include "common/ServiceDate.h"
+#include "platform/core/ProgramFolder.h"
 #include "shell/Module1.h"
 
 #include <QDate>
@@ -47,18 +48,8 @@ LargeLibrary::LargeLibrary(const LargeLibrarySize& size)
         error_ = QStringLiteral("no temporary folder");
         return;
     }
-    QDir dir(dir_.path());
-    const QString delivered = QStringLiteral(QUIREVALE_DELIVERED_DIR);
-    if (!QFile::copy(delivered + QStringLiteral("/db1.mdb"), databasePath())) {
-        error_ = QStringLiteral("no delivered db1.mdb in ") + delivered;
+    if (!ProgramFolder::makeFrom(QStringLiteral(QUIREVALE_DELIVERED_DIR), dir_.path(), &error_))
         return;
-    }
-    QFile::setPermissions(databasePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    for (const char* sub : {"config", "saved sets", "set designs", "schedules", "sheetmusic"})
-        dir.mkpath(QString::fromLatin1(sub));
-    const QDir config(delivered + QStringLiteral("/config"));
-    for (const QString& name : config.entryList(QDir::Files))
-        QFile::copy(config.filePath(name), dir.filePath(QStringLiteral("config/") + name));
     fill(size);
 }
 

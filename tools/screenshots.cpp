@@ -15,6 +15,7 @@
 #include "library/frmNotes.h"
 #include "library/frmSongAdmin.h"
 #include "platform/core/Clock.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
@@ -136,22 +137,6 @@ QString programFolder;
 QString inFolder(const QString& relative)
 {
     return QDir(programFolder).filePath(relative);
-}
-
-// A fresh program folder from the delivered files.
-bool makeProgramFolder(const QString& folder)
-{
-    QDir dir(folder);
-    const QString delivered = QStringLiteral(QUIREVALE_DELIVERED_DIR);
-    if (!QFile::copy(delivered + QStringLiteral("/db1.mdb"), dir.filePath(QStringLiteral("db1.mdb"))))
-        return false;
-    QFile::setPermissions(dir.filePath(QStringLiteral("db1.mdb")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    for (const char* sub : {"config", "saved sets", "set designs", "schedules", "sheetmusic"})
-        dir.mkpath(QString::fromLatin1(sub));
-    const QDir config(delivered + QStringLiteral("/config"));
-    for (const QString& name : config.entryList(QDir::Files))
-        QFile::copy(config.filePath(name), dir.filePath(QStringLiteral("config/") + name));
-    return true;
 }
 
 // A chart of two pages as the editor saves it.
@@ -313,7 +298,7 @@ int main(int argc, char** argv)
     QTemporaryDir scratch;
     programFolder = scratch.filePath(QStringLiteral("program"));
     QDir().mkpath(programFolder);
-    if (!makeProgramFolder(programFolder)) {
+    if (!ProgramFolder::makeFrom(QStringLiteral(QUIREVALE_DELIVERED_DIR), programFolder)) {
         std::fprintf(stderr, "screenshots: no delivered program folder in %s\n", QUIREVALE_DELIVERED_DIR);
         return 1;
     }

@@ -141,7 +141,7 @@ frmMDI::frmMDI(QWidget* parent) : QMainWindow(parent)
     TabOrder::set({cmdSetList, cmdSongMgmt, cmdScheduling, cmdHistory, cmdPastSets, cmdSheetMusic, cmdEmail,
                    Command1, Command10, Command11});
     // Tab stays inside a window; F6 takes the keyboard to the buttons and back, as it moves between panes.
-    for (const QKeySequence keys : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)})
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)})
         connectHandler(new QShortcut(keys, this), &QShortcut::activated, this, &frmMDI::switchPane);
     // The last window closed leaves the keyboard nowhere: it goes to the buttons.
     connectHandler(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {

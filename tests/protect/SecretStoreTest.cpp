@@ -50,8 +50,9 @@ TEST_P(RoundTripTest, Protect_UnprotectGivesThePasswordBack)
 {
     const QString stored = SecretStore::protect(GetParam());
     EXPECT_TRUE(SecretStore::isProtected(stored));
-    if (!GetParam().isEmpty())
+    if (!GetParam().isEmpty()) {
         EXPECT_FALSE(stored.contains(GetParam()));
+    }
     EXPECT_EQ(SecretStore::unprotect(stored), std::optional<QString>(GetParam()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "AllWindows.h"
 #include "platform/core/Clock.h"
+#include "platform/core/ProgramFolder.h"
 #include "shell/Module1.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmMDI.h"
@@ -13,17 +14,8 @@
 
 void makeProgramFolder(const QString& folder)
 {
-    QDir dir(folder);
-    const QString delivered = QStringLiteral(QUIREVALE_DELIVERED_DIR);
-    ASSERT_TRUE(QFile::copy(delivered + QStringLiteral("/db1.mdb"), dir.filePath(QStringLiteral("db1.mdb"))))
-        << "no delivered db1.mdb in " << delivered.toStdString();
-    QFile::setPermissions(dir.filePath(QStringLiteral("db1.mdb")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    for (const char* sub : {"config", "saved sets", "set designs", "schedules", "sheetmusic"})
-        ASSERT_TRUE(dir.mkpath(QString::fromLatin1(sub)));
-    const QDir config(delivered + QStringLiteral("/config"));
-    for (const QString& name : config.entryList(QDir::Files))
-        QFile::copy(config.filePath(name), dir.filePath(QStringLiteral("config/") + name));
+    QString error;
+    ASSERT_TRUE(ProgramFolder::makeFrom(QStringLiteral(QUIREVALE_DELIVERED_DIR), folder, &error)) << error.toStdString();
 }
 
 void ProgramFolderFixture::SetUp()

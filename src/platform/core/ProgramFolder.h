@@ -16,4 +16,9 @@ QString file(const QString& relative);
 // (see AtomicFile::removeStale).
 void removeStaleTemporaries();
 
+// Makes `folder` a fresh program folder from the delivered files: the empty
+// database (writable), config/ and the empty data folders. False, with the
+// reason, when the delivered database cannot be copied.
+bool makeFrom(const QString& delivered, const QString& folder, QString* error = nullptr);
+
 }  // namespace ProgramFolder
