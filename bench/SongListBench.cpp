@@ -40,12 +40,14 @@ constexpr const char* kFirstOpenSqlChild = "--first-open-sql-child";
 frmSongAdmin* songAdmin = nullptr;
 
 // The SQL the list needs, every row read: the songs counted, every song's
-// plays, the songs in title order.
+// latest play, the songs in title order.
 void readSongListSql()
 {
     qint64 read = dbConnection.query(QStringLiteral("SELECT count(*) FROM songs")).number(0);
-    dbConnection.forEachRow(QStringLiteral("SELECT songID, played_date FROM played_on ORDER BY songID"), {},
-                            [&read](const db::RowView& play) { read += play.number(0) + play.utf8(1).size(); });
+    dbConnection.forEachRow(QStringLiteral("SELECT songID, day, odd FROM last_played"), {},
+                            [&read](const db::RowView& song) {
+                                read += song.number(0) + song.number(1) + song.number(2);
+                            });
     dbConnection.forEachRow(
         QStringLiteral("SELECT ID, title, artist, dakey FROM songs ORDER BY title COLLATE NOCASE, ID"), {},
         [&read](const db::RowView& song) {

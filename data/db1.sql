@@ -48,6 +48,48 @@ CREATE INDEX played_on_service_day ON played_on(
   (CASE WHEN played_date GLOB '[0-9][0-9]/[0-9][0-9]/[0-9][0-9]' THEN CASE WHEN substr(played_date, 7, 2) >= '90' THEN '19' ELSE '20' END || substr(played_date, 7, 2) || substr(played_date, 1, 2) || substr(played_date, 4, 2) END),
   songID, played_date);
 
+-- Each song's latest play, kept by the triggers below so that the song list
+-- reads one row a song instead of every play. day is the latest "mm/dd/yy"
+-- play as yyyymmdd (0 when none); odd counts the song's plays written any
+-- other way, whose dates the program reads itself.
+CREATE TABLE last_played (
+  songID INTEGER PRIMARY KEY,
+  day    INTEGER NOT NULL DEFAULT 0,
+  odd    INTEGER NOT NULL DEFAULT 0
+);
+-- Each play as last_played counts it: a "mm/dd/yy" text that is a day of the
+-- calendar (90-99 as 19xx, 00-89 as 20xx) gives that day; "13/45/20" gives
+-- none; any other text is odd.
+CREATE VIEW play_days AS
+  SELECT ID, songID,
+         CASE WHEN shaped AND date(iso) = iso THEN CAST(replace(iso, '-', '') AS INTEGER) ELSE 0 END AS day,
+         NOT shaped AS odd
+  FROM (SELECT ID, songID, played_date GLOB '[0-9][0-9]/[0-9][0-9]/[0-9][0-9]' AS shaped,
+               CASE WHEN substr(played_date, 7, 2) >= '90' THEN '19' ELSE '20' END || substr(played_date, 7, 2)
+               || '-' || substr(played_date, 1, 2) || '-' || substr(played_date, 4, 2) AS iso
+        FROM played_on);
+CREATE TRIGGER last_played_insert AFTER INSERT ON played_on BEGIN
+  INSERT INTO last_played (songID, day, odd)
+    SELECT songID, day, odd FROM play_days WHERE ID = NEW.ID
+    ON CONFLICT (songID) DO UPDATE SET day = max(day, excluded.day), odd = odd + excluded.odd;
+END;
+-- A deleted play changes the song's row only when it was odd or the latest;
+-- then the row is counted again from the song's plays.
+CREATE TRIGGER last_played_delete AFTER DELETE ON played_on
+WHEN OLD.played_date NOT GLOB '[0-9][0-9]/[0-9][0-9]/[0-9][0-9]'
+  OR OLD.played_date = (SELECT printf('%02d/%02d/%02d', day / 100 % 100, day % 100, day / 10000 % 100)
+                        FROM last_played WHERE songID = OLD.songID)
+BEGIN
+  DELETE FROM last_played WHERE songID = OLD.songID;
+  INSERT INTO last_played (songID, day, odd)
+    SELECT songID, max(day), sum(odd) FROM play_days WHERE songID = OLD.songID GROUP BY songID;
+END;
+CREATE TRIGGER last_played_update AFTER UPDATE OF songID, played_date ON played_on BEGIN
+  DELETE FROM last_played WHERE songID IN (OLD.songID, NEW.songID);
+  INSERT INTO last_played (songID, day, odd)
+    SELECT songID, max(day), sum(odd) FROM play_days WHERE songID IN (OLD.songID, NEW.songID) GROUP BY songID;
+END;
+
 CREATE TABLE prefs (
   var_name  TEXT NOT NULL PRIMARY KEY,
   var_value TEXT NOT NULL DEFAULT ''

@@ -53,8 +53,37 @@ QHash<qint64, QDate> forCategories(const db::Connection& connection, const QStri
 
 QHash<qint64, QDate> forAllSongs(const db::Connection& connection)
 {
-    // In song order over the songID index, which carries the dates.
-    return latestBySong(connection, QStringLiteral("SELECT songID, played_date FROM played_on ORDER BY songID"), {});
+    // A database made before last_played was kept reads every play instead,
+    // in song order over the songID index, which carries the dates.
+    const bool kept = connection.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN "
+                                                      "('last_played', 'play_days', 'last_played_insert', "
+                                                      "'last_played_delete', 'last_played_update')"))
+                          .number(0) == 5;
+    if (!kept)
+        return latestBySong(connection, QStringLiteral("SELECT songID, played_date FROM played_on ORDER BY songID"),
+                            {});
+
+    QHash<qint64, QDate> latest;
+    QList<qint64> odd;
+    connection.forEachRow(QStringLiteral("SELECT songID, day, odd FROM last_played"), {},
+                          [&](const db::RowView& song) {
+                              const qint64 id = song.number(0);
+                              if (const int day = int(song.number(1)))
+                                  latest.insert(id, QDate(day / 10000, day / 100 % 100, day % 100));
+                              if (song.number(2) != 0)
+                                  odd << id;
+                          });
+    if (odd.isEmpty())
+        return latest;
+    // Plays written some other way than "mm/dd/yy" are read by the one date
+    // reader: for those songs every play is read here and decides alone.
+    for (qint64 id : std::as_const(odd))
+        latest.remove(id);
+    latest.insert(latestBySong(connection,
+                               QStringLiteral("SELECT p.songID, p.played_date FROM last_played l CROSS JOIN "
+                                              "played_on p ON p.songID = l.songID WHERE l.odd <> 0"),
+                               {}));
+    return latest;
 }
 
 QList<QDate> playDates(const db::Connection& connection, qint64 songId, int limit)

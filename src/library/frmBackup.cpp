@@ -1,6 +1,7 @@
 #include "library/frmBackup.h"
 
 #include "common/Records.h"
+#include "platform/ui/BusyPointer.h"
 #include "platform/ui/Handler.h"
 #include "platform/core/Failure.h"
 #include "platform/core/ProgramFolder.h"
@@ -383,6 +384,9 @@ void frmBackup::lblReformatDB_Click()
     if (MsgBox(warning, vbYesNo | vbDefaultButton2, QStringLiteral("WARNING!")) != vbYes)
         return;
     {
+        // Every play goes one by one past the kept latest plays: seconds on
+        // a large library.
+        BusyPointer busy;
         // All of it or none of it.
         db::Connection::Transaction transaction(dbConnection);
         dbConnection.execute(QStringLiteral("DELETE FROM songs"));

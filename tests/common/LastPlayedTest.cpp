@@ -17,6 +17,13 @@ protected:
         for (const QString& d : dates)
             exec("INSERT INTO played_on (title, played_date, songID) VALUES ('t', ?, ?)", {d, songId});
     }
+    // A database made before each song's latest play was kept.
+    void dropKeptLatest()
+    {
+        for (const char* drop : {"DROP TRIGGER last_played_insert", "DROP TRIGGER last_played_delete",
+                                 "DROP TRIGGER last_played_update", "DROP VIEW play_days", "DROP TABLE last_played"})
+            exec(drop);
+    }
 };
 
 struct LatestCase {
@@ -25,8 +32,12 @@ struct LatestCase {
     QDate expected;
 };
 
-TEST_F(LastPlayedTest, LatestOfAllPlayDatesAsDates)
+class LastPlayedBothDatabasesTest : public LastPlayedTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LastPlayedBothDatabasesTest, LatestOfAllPlayDatesAsDates)
 {
+    if (!GetParam())
+        dropKeptLatest();
     QStringList many;  // 40 dates in 2005, then one in January 2006 whose text sorts first
     for (int i = 0; i < 40; ++i)
         many << ServiceDate::format(QDate(2005, 1, 1).addDays(i * 7));
@@ -54,6 +65,76 @@ TEST_F(LastPlayedTest, LatestOfAllPlayDatesAsDates)
         EXPECT_EQ(byCategory.value(ids[i]), cases[i].expected) << cases[i].name;
         EXPECT_EQ(all.value(ids[i]), cases[i].expected) << cases[i].name;
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptOrNot, LastPlayedBothDatabasesTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "LatestKept" : "EveryPlayRead"; });
+
+struct ChangeCase {
+    const char* name;
+    QStringList dates;
+    const char* change;  // SQL run with the song's ID bound to every ?
+    QDate expected;
+};
+
+// The latest play stays right whatever is done to the plays afterwards.
+TEST_F(LastPlayedTest, LatestFollowsChangedPlays)
+{
+    const std::vector<ChangeCase> cases = {
+        {"latest deleted", {"01/04/26", "03/01/26", "02/01/26"},
+         "DELETE FROM played_on WHERE songID = ? AND played_date = '03/01/26'", QDate(2026, 2, 1)},
+        {"earlier deleted", {"01/04/26", "03/01/26"},
+         "DELETE FROM played_on WHERE songID = ? AND played_date = '01/04/26'", QDate(2026, 3, 1)},
+        {"one of two latest deleted", {"03/01/26", "03/01/26", "01/04/26"},
+         "DELETE FROM played_on WHERE ID = (SELECT max(ID) FROM played_on WHERE songID = ?)", QDate(2026, 3, 1)},
+        {"every play deleted", {"01/04/26", "03/01/26"}, "DELETE FROM played_on WHERE songID = ?", QDate()},
+        {"other written form deleted", {"6/12/2005", "06/11/05"},
+         "DELETE FROM played_on WHERE songID = ? AND played_date = '6/12/2005'", QDate(2005, 6, 11)},
+        {"other written form added", {"06/11/05"},
+         "INSERT INTO played_on (title, played_date, songID) VALUES ('t', '6/12/2005', ?)", QDate(2005, 6, 12)},
+        {"latest date edited back", {"01/04/26", "03/01/26"},
+         "UPDATE played_on SET played_date = '12/25/25' WHERE songID = ? AND played_date = '03/01/26'",
+         QDate(2026, 1, 4)},
+        {"date edited to text", {"01/04/26", "03/01/26"},
+         "UPDATE played_on SET played_date = 'Easter' WHERE songID = ? AND played_date = '03/01/26'",
+         QDate(2026, 1, 4)},
+        {"not a day added", {"01/04/26"},
+         "INSERT INTO played_on (title, played_date, songID) VALUES ('t', '13/45/26', ?)", QDate(2026, 1, 4)},
+        {"set saved again under its date", {"01/04/26", "03/01/26"},
+         "DELETE FROM played_on WHERE played_date = '03/01/26' AND songID = ?", QDate(2026, 1, 4)},
+    };
+    std::vector<qint64> ids;
+    for (const ChangeCase& c : cases) {
+        ids.push_back(addSong(c.name, "Worship"));
+        addPlays(ids.back(), c.dates);
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const QString change = QString::fromLatin1(cases[i].change);
+        exec(change, QVariantList(change.count(QLatin1Char('?')), ids[i]));
+    }
+
+    const QHash<qint64, QDate> all = LastPlayed::forAllSongs(dbConnection);
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(all.value(ids[i]), cases[i].expected) << cases[i].name;
+    EXPECT_FALSE(all.contains(ids[3])) << "a song with no plays left has no date";
+}
+
+TEST_F(LastPlayedTest, PlayMovedToAnotherSongLeavesBothRight)
+{
+    const qint64 from = addSong("From", "Worship");
+    const qint64 to = addSong("To", "Worship");
+    addPlays(from, {"01/04/26", "03/01/26"});
+    addPlays(to, {"02/01/26"});
+
+    exec("UPDATE played_on SET songID = ? WHERE songID = ? AND played_date = '03/01/26'", {to, from});
+
+    const QHash<qint64, QDate> all = LastPlayed::forAllSongs(dbConnection);
+    EXPECT_EQ(all.value(from), QDate(2026, 1, 4));
+    EXPECT_EQ(all.value(to), QDate(2026, 3, 1));
+
+    exec("DELETE FROM played_on");
+    EXPECT_TRUE(LastPlayed::forAllSongs(dbConnection).isEmpty());
+    EXPECT_EQ(count("SELECT count(*) FROM last_played"), 0);
 }
 
 TEST_F(LastPlayedTest, CategoryQueryReadsOnlyThatCategorysSongs)

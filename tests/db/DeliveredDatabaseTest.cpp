@@ -43,7 +43,8 @@ TEST_F(DeliveredDatabase, HoldsTheEightSettings)
 TEST_F(DeliveredDatabase, HoldsHymnsAndNoData)
 {
     EXPECT_EQ(value("SELECT COUNT(*) FROM categories WHERE name = 'Hymns'").toInt(), 1);
-    for (const char* table : {"songs", "played_on", "notes", "special_music", "personell", "schedule", "vacation"})
+    for (const char* table : {"songs", "played_on", "last_played", "notes", "special_music", "personell", "schedule",
+                              "vacation"})
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0) << table;
 }
 

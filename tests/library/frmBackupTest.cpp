@@ -447,11 +447,13 @@ TEST_F(BackupTest, ADamagedDatabaseIsNotBackedUpAndTheUserIsToldToRestore)
     many.commit();
     writeFile(awayPath("db1.mdb"), "an older, good backup");
 
-    // Inner pages damaged; the file still opens.
+    // Inner pages damaged, among the last written (the songs just added, far
+    // from the schema); the file still opens.
     dbConnection.close();
     QByteArray bytes = readFile(path("db1.mdb"));
     ASSERT_GT(bytes.size(), 100000);
-    for (int page = 12; page < 16; ++page)
+    const int pages = int(bytes.size() / 4096);
+    for (int page = pages - 8; page < pages - 4; ++page)
         bytes.replace(page * 4096, 64, QByteArray(64, '\x7f'));
     writeFile(path("db1.mdb"), bytes);
     QString error;
