@@ -57,20 +57,26 @@ CREATE TABLE last_played (
   day    INTEGER NOT NULL DEFAULT 0,
   odd    INTEGER NOT NULL DEFAULT 0
 );
--- Each play as last_played counts it: a "mm/dd/yy" text that is a day of the
--- calendar (90-99 as 19xx, 00-89 as 20xx) gives that day; "13/45/20" gives
--- none; any other text is odd.
+-- Each play as last_played counts it, by the program's own date rule: a
+-- "mm/dd/yy" text that is a day of the calendar (90-99 as 19xx, 00-89 as 20xx,
+-- so every year divisible by 4 is a leap year) gives that day; "02/30/26" or
+-- "13/45/20" gives none; any other text is odd. The months are counted here,
+-- not by date(), which lets 30 February through.
 CREATE VIEW play_days AS
   SELECT ID, songID,
-         CASE WHEN shaped AND date(iso) = iso THEN CAST(replace(iso, '-', '') AS INTEGER) ELSE 0 END AS day,
+         CASE WHEN shaped AND m BETWEEN 1 AND 12
+                   AND d BETWEEN 1 AND CASE WHEN m = 2 THEN 28 + (y % 4 = 0) WHEN m IN (4, 6, 9, 11) THEN 30 ELSE 31 END
+              THEN (CASE WHEN y >= 90 THEN 1900 ELSE 2000 END + y) * 10000 + m * 100 + d ELSE 0 END AS day,
          NOT shaped AS odd
   FROM (SELECT ID, songID, played_date GLOB '[0-9][0-9]/[0-9][0-9]/[0-9][0-9]' AS shaped,
-               CASE WHEN substr(played_date, 7, 2) >= '90' THEN '19' ELSE '20' END || substr(played_date, 7, 2)
-               || '-' || substr(played_date, 1, 2) || '-' || substr(played_date, 4, 2) AS iso
+               CAST(substr(played_date, 1, 2) AS INTEGER) AS m, CAST(substr(played_date, 4, 2) AS INTEGER) AS d,
+               CAST(substr(played_date, 7, 2) AS INTEGER) AS y
         FROM played_on);
+-- A play that is neither a day nor odd leaves no row. INSERT OR REPLACE into
+-- played_on would pass the delete trigger by: the program never uses it there.
 CREATE TRIGGER last_played_insert AFTER INSERT ON played_on BEGIN
   INSERT INTO last_played (songID, day, odd)
-    SELECT songID, day, odd FROM play_days WHERE ID = NEW.ID
+    SELECT songID, day, odd FROM play_days WHERE ID = NEW.ID AND (day <> 0 OR odd <> 0)
     ON CONFLICT (songID) DO UPDATE SET day = max(day, excluded.day), odd = odd + excluded.odd;
 END;
 -- A deleted play changes the song's row only when it was odd or the latest;
@@ -82,12 +88,14 @@ WHEN OLD.played_date NOT GLOB '[0-9][0-9]/[0-9][0-9]/[0-9][0-9]'
 BEGIN
   DELETE FROM last_played WHERE songID = OLD.songID;
   INSERT INTO last_played (songID, day, odd)
-    SELECT songID, max(day), sum(odd) FROM play_days WHERE songID = OLD.songID GROUP BY songID;
+    SELECT songID, max(day), sum(odd) FROM play_days WHERE songID = OLD.songID GROUP BY songID
+    HAVING max(day) <> 0 OR sum(odd) <> 0;
 END;
 CREATE TRIGGER last_played_update AFTER UPDATE OF songID, played_date ON played_on BEGIN
   DELETE FROM last_played WHERE songID IN (OLD.songID, NEW.songID);
   INSERT INTO last_played (songID, day, odd)
-    SELECT songID, max(day), sum(odd) FROM play_days WHERE songID IN (OLD.songID, NEW.songID) GROUP BY songID;
+    SELECT songID, max(day), sum(odd) FROM play_days WHERE songID IN (OLD.songID, NEW.songID) GROUP BY songID
+    HAVING max(day) <> 0 OR sum(odd) <> 0;
 END;
 
 CREATE TABLE prefs (

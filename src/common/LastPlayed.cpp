@@ -51,15 +51,19 @@ QHash<qint64, QDate> forCategories(const db::Connection& connection, const QStri
                         {c1, c2, c2});
 }
 
+bool kept(const db::Connection& connection)
+{
+    return connection
+               .query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('last_played', 'play_days', "
+                                     "'last_played_insert', 'last_played_delete', 'last_played_update')"))
+               .number(0) == 5;
+}
+
 QHash<qint64, QDate> forAllSongs(const db::Connection& connection)
 {
     // A database made before last_played was kept reads every play instead,
     // in song order over the songID index, which carries the dates.
-    const bool kept = connection.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN "
-                                                      "('last_played', 'play_days', 'last_played_insert', "
-                                                      "'last_played_delete', 'last_played_update')"))
-                          .number(0) == 5;
-    if (!kept)
+    if (!kept(connection))
         return latestBySong(connection, QStringLiteral("SELECT songID, played_date FROM played_on ORDER BY songID"),
                             {});
 
@@ -68,21 +72,25 @@ QHash<qint64, QDate> forAllSongs(const db::Connection& connection)
     connection.forEachRow(QStringLiteral("SELECT songID, day, odd FROM last_played"), {},
                           [&](const db::RowView& song) {
                               const qint64 id = song.number(0);
-                              if (const int day = int(song.number(1)))
-                                  latest.insert(id, QDate(day / 10000, day / 100 % 100, day % 100));
-                              if (song.number(2) != 0)
+                              const int day = int(song.number(1));
+                              const QDate date(day / 10000, day / 100 % 100, day % 100);
+                              // A day the kept row cannot vouch for is read from the plays too.
+                              if (song.number(2) != 0 || (day != 0 && !date.isValid()))
                                   odd << id;
+                              else if (day != 0)
+                                  latest.insert(id, date);
                           });
     if (odd.isEmpty())
         return latest;
     // Plays written some other way than "mm/dd/yy" are read by the one date
     // reader: for those songs every play is read here and decides alone.
+    QStringList ids;
     for (qint64 id : std::as_const(odd))
-        latest.remove(id);
+        ids << QString::number(id);
     latest.insert(latestBySong(connection,
-                               QStringLiteral("SELECT p.songID, p.played_date FROM last_played l CROSS JOIN "
-                                              "played_on p ON p.songID = l.songID WHERE l.odd <> 0"),
-                               {}));
+                               QStringLiteral("SELECT songID, played_date FROM played_on WHERE songID IN "
+                                              "(SELECT value FROM json_each(?)) ORDER BY songID"),
+                               {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')}));
     return latest;
 }
 

@@ -14,6 +14,10 @@ class Connection;
 // A play date that is not a date is passed over. No call runs a query per song.
 namespace LastPlayed {
 
+// Whether the database keeps each song's latest play in last_played; one made
+// before it did holds only the plays.
+bool kept(const db::Connection& connection);
+
 // Songs carrying category c1 and, when c2 is not empty, c2 as well.
 QHash<qint64, QDate> forCategories(const db::Connection& connection, const QString& c1, const QString& c2);
 

@@ -1,5 +1,6 @@
 #include "library/frmBackup.h"
 
+#include "common/LastPlayed.h"
 #include "common/Records.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/Handler.h"
@@ -391,6 +392,9 @@ void frmBackup::lblReformatDB_Click()
         db::Connection::Transaction transaction(dbConnection);
         dbConnection.execute(QStringLiteral("DELETE FROM songs"));
         dbConnection.execute(QStringLiteral("DELETE FROM categories WHERE name <> ?"), {QStringLiteral("Hymns")});
+        // Emptied first, so that no deleted play makes a song's row be counted again.
+        if (LastPlayed::kept(dbConnection))
+            dbConnection.execute(QStringLiteral("DELETE FROM last_played"));
         dbConnection.execute(QStringLiteral("DELETE FROM played_on"));
         dbConnection.execute(QStringLiteral("DELETE FROM schedule"));
         dbConnection.execute(QStringLiteral("DELETE FROM personell"));

@@ -3,6 +3,8 @@
 #include "shell/Module1.h"
 #include "support/ProgramFolderFixture.h"
 
+#include <random>
+
 namespace {
 
 class LastPlayedTest : public ProgramFolderFixture {
@@ -17,13 +19,6 @@ protected:
         for (const QString& d : dates)
             exec("INSERT INTO played_on (title, played_date, songID) VALUES ('t', ?, ?)", {d, songId});
     }
-    // A database made before each song's latest play was kept.
-    void dropKeptLatest()
-    {
-        for (const char* drop : {"DROP TRIGGER last_played_insert", "DROP TRIGGER last_played_delete",
-                                 "DROP TRIGGER last_played_update", "DROP VIEW play_days", "DROP TABLE last_played"})
-            exec(drop);
-    }
 };
 
 struct LatestCase {
@@ -37,7 +32,7 @@ class LastPlayedBothDatabasesTest : public LastPlayedTest, public ::testing::Wit
 TEST_P(LastPlayedBothDatabasesTest, LatestOfAllPlayDatesAsDates)
 {
     if (!GetParam())
-        dropKeptLatest();
+        dropKeptLatestPlays();
     QStringList many;  // 40 dates in 2005, then one in January 2006 whose text sorts first
     for (int i = 0; i < 40; ++i)
         many << ServiceDate::format(QDate(2005, 1, 1).addDays(i * 7));
@@ -48,6 +43,11 @@ TEST_P(LastPlayedBothDatabasesTest, LatestOfAllPlayDatesAsDates)
         {"month order", {"11/01/05", "03/01/05"}, QDate(2005, 11, 1)},
         {"century", {"12/31/99", "01/01/00"}, QDate(2000, 1, 1)},
         {"unreadable passed over", {"", "not a date", "02/30/06", "05/05/05"}, QDate(2005, 5, 5)},
+        {"days not in the calendar", {"01/04/26", "02/30/26", "02/29/26", "04/31/25", "13/01/25", "00/10/25"},
+         QDate(2026, 1, 4)},
+        {"only a day not in the calendar", {"04/31/25"}, QDate()},
+        {"leap days", {"01/01/24", "02/29/24", "02/29/00"}, QDate(2024, 2, 29)},
+        {"89 is 2089, 90 is 1990", {"01/01/90", "12/31/89"}, QDate(2089, 12, 31)},
         {"only unreadable", {"", "junk"}, QDate()},
         {"other written forms", {"6/12/2005", "06/11/05"}, QDate(2005, 6, 12)},
         {"more than thirty dates", many, QDate(2006, 1, 4)},
@@ -135,6 +135,45 @@ TEST_F(LastPlayedTest, PlayMovedToAnotherSongLeavesBothRight)
     exec("DELETE FROM played_on");
     EXPECT_TRUE(LastPlayed::forAllSongs(dbConnection).isEmpty());
     EXPECT_EQ(count("SELECT count(*) FROM last_played"), 0);
+}
+
+// Many changes of every kind, in a fixed random order: the kept latest plays
+// then give what reading every play gives.
+TEST_F(LastPlayedTest, KeptLatestPlaysAgreeWithEveryPlayAfterManyChanges)
+{
+    const QStringList texts{"03/01/26", "02/22/26", "12/31/99", "01/01/00", "01/01/90", "12/31/89", "02/29/24",
+                            "02/29/26", "02/30/26", "13/45/20", "6/12/2005", "Easter", ""};
+    std::mt19937 random(7);
+    const auto pick = [&random](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    for (int step = 0; step < 600; ++step) {
+        const QString text = texts[pick(int(texts.size()))];
+        const int song = 1 + pick(6);
+        switch (pick(6)) {
+        case 0:
+        case 1:
+        case 2:
+            exec("INSERT INTO played_on (title, played_date, songID) VALUES ('t', ?, ?)", {text, song});
+            break;
+        case 3:
+            exec("DELETE FROM played_on WHERE ID = (SELECT ID FROM played_on WHERE songID = ? ORDER BY random() "
+                 "LIMIT 1)",
+                 {song});
+            break;
+        case 4:
+            exec("DELETE FROM played_on WHERE played_date = ?", {text});
+            break;
+        case 5:
+            exec("UPDATE played_on SET played_date = ?, songID = ? WHERE ID = (SELECT ID FROM played_on ORDER BY "
+                 "random() LIMIT 1)",
+                 {text, 1 + pick(6)});
+            break;
+        }
+    }
+    ASSERT_GT(count("SELECT count(*) FROM played_on"), 20);
+
+    const QHash<qint64, QDate> kept = LastPlayed::forAllSongs(dbConnection);
+    dropKeptLatestPlays();
+    EXPECT_EQ(kept, LastPlayed::forAllSongs(dbConnection));
 }
 
 TEST_F(LastPlayedTest, CategoryQueryReadsOnlyThatCategorysSongs)

@@ -75,6 +75,21 @@ TEST_F(DeliveredDatabase, ServiceDayIndexIsOnTheExpressionTheRangeQueriesUse)
     EXPECT_EQ(value("SELECT played_date FROM played_on WHERE ID = 1"), "12/31/99") << "the stored text stays";
 }
 
+// The kept latest plays read each stored text by the program's date rule.
+TEST_F(DeliveredDatabase, PlayDaysReadTheCalendar)
+{
+    const QStringList texts{"03/01/26", "12/31/99", "01/01/00", "12/31/89", "01/01/90", "02/29/24", "02/29/00",
+                            "02/29/26", "02/30/24", "04/31/25", "06/30/25", "13/01/25", "00/10/25", "01/00/25",
+                            "3/1/26",   "Easter",   ""};
+    for (const QString& text : texts)
+        c.execute("INSERT INTO played_on (played_date, songID) VALUES (?, 1)", {text});
+    QStringList read;
+    for (db::Recordset rs = c.query("SELECT day, odd FROM play_days ORDER BY ID"); !rs.atEnd(); rs.next())
+        read << rs.text(0) + QLatin1Char(rs.number(1) ? '*' : ' ');
+    EXPECT_EQ(read, (QStringList{"20260301 ", "19991231 ", "20000101 ", "20891231 ", "19900101 ", "20240229 ",
+                                 "20000229 ", "0 ", "0 ", "0 ", "20250630 ", "0 ", "0 ", "0 ", "0*", "0*", "0*"}));
+}
+
 TEST_F(DeliveredDatabase, AUserDatabaseWithoutTheServiceDayIndexStillOpens)
 {
     c.execute("DROP INDEX played_on_service_day");

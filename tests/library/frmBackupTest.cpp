@@ -511,7 +511,7 @@ TEST_F(EmptyingTest, Yes_EmptiesTheDataAndKeepsSettingsNotesSpecialMusicAndHymns
     EXPECT_EQ(msgBox.shown()[0].icon(), 0);
     EXPECT_EQ(msgBox.shown()[1].icon(), vbInformation);
 
-    for (const char* table : {"songs", "played_on", "schedule", "personell", "vacation"})
+    for (const char* table : {"songs", "played_on", "last_played", "schedule", "personell", "vacation"})
         EXPECT_EQ(count(QString("SELECT COUNT(*) FROM %1").arg(table)), 0) << table;
     EXPECT_EQ(scalar("SELECT group_concat(name) FROM categories"), "Hymns");
     EXPECT_EQ(count("SELECT COUNT(*) FROM prefs"), prefs);
@@ -519,6 +519,17 @@ TEST_F(EmptyingTest, Yes_EmptiesTheDataAndKeepsSettingsNotesSpecialMusicAndHymns
     EXPECT_EQ(count("SELECT COUNT(*) FROM special_music"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM transpose"), 25);
     EXPECT_EQ(readFile(path("saved sets/a.set")), "set");
+}
+
+TEST_F(EmptyingTest, ADatabaseMadeBeforeLatestPlaysWereKept_IsEmptiedToo)
+{
+    addLibrary();
+    dropKeptLatestPlays();
+    msgBox.expect("PROCEED WITH CAUTION", vbYes, "WARNING!");
+    msgBox.expect("Your database is empty.", vbOK, "Quirevale");
+    window()->lblReformatDB_Click();
+    msgBox.verify();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM played_on"), 0);
 }
 
 TEST_F(EmptyingTest, No_ChangesNothing)

@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
 // adds a file to the choice, Tab reaches Import.
 TEST_F(SetsKeyboard, SetFilesChosenAndImportedWithTheKeyboard)
 {
-    for (const QString& title : {"Amazing Grace", "Holy", "Other"})
-        exec("INSERT INTO songs (title) VALUES (?)", {title});
+    for (const char* title : {"Amazing Grace", "Holy", "Other"})
+        exec("INSERT INTO songs (title) VALUES (?)", {QString::fromUtf8(title)});
     writeSet(savedSets("a.set"), "03/01/26", {{"Amazing Grace"}});
     writeSet(savedSets("b.set"), "03/08/26", {{"Other"}});
     writeSet(savedSets("c.set"), "03/15/26", {{"Holy"}});

@@ -148,8 +148,9 @@ TEST_F(WindowLayoutTest, EveryControlStandsWholeInsideItsWindowWithItsWholeCapti
         window->place();
         settle();
         // Placed whole inside the main window's area when the area can hold it.
-        if (window->outerSize().height() <= mdi().clientHeight())
+        if (window->outerSize().height() <= mdi().clientHeight()) {
             EXPECT_LE(window->frame()->geometry().bottom(), mdi().clientHeight()) << "the lower edge is cut off";
+        }
         QStringList faults;
         collectFaults(window, window, faults);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();

@@ -63,6 +63,13 @@ void ProgramFolderFixture::exec(const QString& sql, const QVariantList& params)
     dbConnection.execute(sql, params);
 }
 
+void ProgramFolderFixture::dropKeptLatestPlays()
+{
+    for (const char* drop : {"DROP TRIGGER last_played_insert", "DROP TRIGGER last_played_delete",
+                             "DROP TRIGGER last_played_update", "DROP VIEW play_days", "DROP TABLE last_played"})
+        exec(QString::fromLatin1(drop));
+}
+
 QString ProgramFolderFixture::scalar(const QString& sql, const QVariantList& params)
 {
     db::Recordset rs = dbConnection.query(sql, params);

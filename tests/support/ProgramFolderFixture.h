@@ -28,6 +28,9 @@ protected:
     QString scalar(const QString& sql, const QVariantList& params = {});
     int count(const QString& sql, const QVariantList& params = {});
 
+    // Makes the database like one made before it kept each song's latest play.
+    void dropKeptLatestPlays();
+
     // Lets queued events (timers, deferred deletes) run.
     static void settle(int milliseconds = 0);
 
