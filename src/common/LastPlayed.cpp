@@ -20,7 +20,7 @@ QHash<qint64, QDate> latestBySong(const db::Connection& connection, const QStrin
     const auto keep = [&] {
         if (day == 0)
             return;
-        const QDate date(day / 10000, day / 100 % 100, day % 100);
+        const QDate date = ServiceDate::fromDayNumber(day);
         QDate& slot = latest[songId];
         if (!slot.isValid() || slot < date)
             slot = date;
@@ -73,7 +73,7 @@ QHash<qint64, QDate> forAllSongs(const db::Connection& connection)
                           [&](const db::RowView& song) {
                               const qint64 id = song.number(0);
                               const int day = int(song.number(1));
-                              const QDate date(day / 10000, day / 100 % 100, day % 100);
+                              const QDate date = ServiceDate::fromDayNumber(day);
                               // A day the kept row cannot vouch for is read from the plays too.
                               if (song.number(2) != 0 || (day != 0 && !date.isValid()))
                                   odd << id;

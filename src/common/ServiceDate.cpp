@@ -72,4 +72,9 @@ int dayNumber(QUtf8StringView text)
     return y * 10000 + m * 100 + d;
 }
 
+QDate fromDayNumber(int day)
+{
+    return QDate(day / 10000, day / 100 % 100, day % 100);
+}
+
 }  // namespace ServiceDate

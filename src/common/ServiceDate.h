@@ -37,5 +37,8 @@ int widenYear(int twoDigitYear);
 // 0 when it is not a date. Reads the stored bytes straight, for loads that
 // go through many thousands of rows.
 int dayNumber(QUtf8StringView text);
+// The date a day number yyyymmdd stands for; invalid for 0 or a day that is
+// not in the calendar.
+QDate fromDayNumber(int day);
 
 }  // namespace ServiceDate
