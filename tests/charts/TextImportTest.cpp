@@ -106,14 +106,18 @@ TEST(TextImport, RolesAreTheRowColours)
 struct Chart {
     grid::GridModel grid;
     int pagesAdded = 0;
+    bool full = false;  // no page can be added
     Chart() { ChartPage::formatFirstPage(grid); }
-    void convert(const std::vector<TextImport::Row>& rows)
+    bool convert(const std::vector<TextImport::Row>& rows)
     {
-        TextImport::convert(rows, grid, [this] {
+        return TextImport::convert(rows, grid, [this] {
+            if (full)
+                return false;
             grid.setSheetCount(grid.sheetCount() + 1);
             grid.setSheet(grid.sheetCount());
             ChartPage::formatAddedPage(grid);
             ++pagesAdded;
+            return true;
         });
     }
     QString at(int sheet, int col, int row)
@@ -154,9 +158,17 @@ TEST(TextImportConvert, EighteenLyricLinesStillAppendAnEmptyPage)
         rows.push_back({Role::Lyric, QStringLiteral("line %1").arg(i)});
     rows.push_back({Role::None, QStringLiteral("unmarked")});
     Chart chart;
-    chart.convert(rows);
+    EXPECT_TRUE(chart.convert(rows));
     EXPECT_EQ(chart.pagesAdded, 1);
     EXPECT_EQ(chart.grid.sheetData(2).lastDataRow(), 0);
+
+    // A full chart loses nothing here; a nineteenth line it would lose.
+    Chart full;
+    full.full = true;
+    EXPECT_TRUE(full.convert(rows));
+    rows.push_back({Role::Lyric, QStringLiteral("line 19")});
+    EXPECT_FALSE(full.convert(rows));
+    EXPECT_EQ(full.at(1, 1, 6), QStringLiteral("line 1"));
 }
 
 TEST(TextImportConvert, OnlyTheFirstHundredRowsTakePart)
