@@ -132,15 +132,17 @@ struct Chart {
 
 TEST(TextImportConvert, NineteenPairsFillPageOneAndStartPageTwo)
 {
-    std::vector<TextImport::Row> rows = {{Role::Title, QStringLiteral("  Amazing Grace  ")}};
+    // Only blanks are trimmed from a title: its tabs stay.
+    std::vector<TextImport::Row> rows = {{Role::Title, QStringLiteral("  \tAmazing Grace\t  ")}};
     for (int i = 1; i <= 19; ++i) {
         rows.push_back({Role::Chord, QStringLiteral("G%1 C").arg(i)});
         rows.push_back({Role::Lyric, QStringLiteral(" line %1 ").arg(i)});
     }
+    rows.push_back({Role::Title, QStringLiteral("Refrain")});
     Chart chart;
     chart.convert(rows);
     EXPECT_EQ(chart.grid.sheetCount(), 2);
-    EXPECT_EQ(chart.at(1, 1, 1), QStringLiteral("Amazing Grace"));
+    EXPECT_EQ(chart.at(1, 1, 1), QStringLiteral("\tAmazing Grace\t"));
     for (int i = 1; i <= 18; ++i) {
         EXPECT_EQ(chart.at(1, 1, 3 + 2 * i), QStringLiteral("G%1").arg(i));
         EXPECT_EQ(chart.at(1, 2, 3 + 2 * i), QStringLiteral("C"));
@@ -148,7 +150,9 @@ TEST(TextImportConvert, NineteenPairsFillPageOneAndStartPageTwo)
     }
     EXPECT_EQ(chart.at(2, 1, 5), QStringLiteral("G19"));
     EXPECT_EQ(chart.at(2, 1, 6), QStringLiteral("line 19"));
-    EXPECT_EQ(chart.at(2, 1, 1), QString());  // the title position does not go back
+    // The title position does not go back on a new page.
+    EXPECT_EQ(chart.at(2, 1, 1), QString());
+    EXPECT_EQ(chart.at(2, 1, 2), QStringLiteral("Refrain"));
 }
 
 TEST(TextImportConvert, EighteenLyricLinesStillAppendAnEmptyPage)
@@ -205,11 +209,15 @@ TEST(TextImportConvert, WritesOverThePageWithoutClearingIt)
     Chart chart;
     chart.grid.setText(1, 2, QStringLiteral("kept"));
     chart.grid.setText(9, 5, QStringLiteral("kept too"));
-    chart.convert({{Role::Title, QStringLiteral("New")}, {Role::Chord, QStringLiteral("D")}});
+    // A chord line that gives no chord still takes its chord row.
+    chart.convert({{Role::Title, QStringLiteral("New")}, {Role::Chord, QStringLiteral("D")},
+                   {Role::Chord, QStringLiteral(" \t ")}, {Role::Chord, QStringLiteral("E")}});
     EXPECT_EQ(chart.at(1, 1, 1), QStringLiteral("New"));
     EXPECT_EQ(chart.at(1, 1, 2), QStringLiteral("kept"));
     EXPECT_EQ(chart.at(1, 1, 5), QStringLiteral("D"));
     EXPECT_EQ(chart.at(1, 9, 5), QStringLiteral("kept too"));
+    EXPECT_EQ(chart.at(1, 1, 7), QString());
+    EXPECT_EQ(chart.at(1, 1, 9), QStringLiteral("E"));
 }
 
 TEST(ImportedText, LinesSplitAtEveryKindOfLineEnd)
