@@ -16,13 +16,15 @@ namespace {
 // A print or e-mail of several pages works on the chart merged onto its first
 // sheet; however the output ends (a failed buffer save included), the first
 // sheet goes back to its own rows, which drops the appended pages and their
-// page breaks.
+// page breaks, and the page the user was working on is addressed again, so
+// that the next click or New does not land on page 1 out of sight.
 class MergedForOutput {
 public:
     explicit MergedForOutput(grid::GridModel& chart) : chart_(chart)
     {
         if (chart_.sheetCount() <= 1)
             return;
+        addressedBefore_ = chart_.sheet();
         chart_.setSheet(1);
         ownRows_ = chart_.maxRows();
         merged_ = true;
@@ -34,6 +36,7 @@ public:
             return;
         chart_.setSheet(1);
         chart_.setMaxRows(ownRows_);
+        chart_.setSheet(addressedBefore_);
     }
     MergedForOutput(const MergedForOutput&) = delete;
     MergedForOutput& operator=(const MergedForOutput&) = delete;
@@ -44,6 +47,7 @@ public:
 
 private:
     grid::GridModel& chart_;
+    int addressedBefore_ = 1;
     int ownRows_ = 0;
     bool merged_ = false;
     bool complete_ = true;

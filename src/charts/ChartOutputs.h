@@ -9,7 +9,8 @@ class GridModel;
 // The three ways a chart leaves the program (printer, e-mail, HTML file), the
 // same for the chart editor's chart and the transposition window's preview.
 // Printing and e-mail put every page on the first sheet for the time of the
-// output; the HTML file holds the addressed page only.
+// output, then address again the page addressed before; the HTML file holds
+// the addressed page only.
 namespace ChartOutputs {
 
 // The windows differ only in the e-mail: the editor turns text overflow on

@@ -10,6 +10,7 @@
 #include "charts/frmTranspose.h"
 #include "common/GridBlockCopy.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/grid/GridTypes.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/BusyPointer.h"
 #include "platform/ui/CoveringPanel.h"
@@ -42,6 +43,11 @@ void setStatus(const QString& text)
 {
     if (frmMDI* mdi = frmMDI::instance())
         mdi->SB->setSimpleText(text);
+}
+
+QString chartFullMessage()
+{
+    return QStringLiteral("The chart is full: it cannot have more than %1 pages.").arg(grid::kMaxSheets);
 }
 
 QToolButton* smallButton(const QString& text, const QString& tip, QWidget* parent)
@@ -272,8 +278,11 @@ void SheetMusic::hidePanel(QWidget* panel)
 
 // ---- Pages
 
-void SheetMusic::addPage()
+bool SheetMusic::addPage()
 {
+    // The grid would keep its last sheet and format it over again.
+    if (fpSong->sheetCount() >= grid::kMaxSheets)
+        return false;
     BusyPointer busy;
     setStatus(QStringLiteral("Loading New Page"));
     const int page = fpSong->sheetCount() + 1;
@@ -287,11 +296,13 @@ void SheetMusic::addPage()
         }
     });
     setStatus(QString());
+    return true;
 }
 
 void SheetMusic::mnuAddPage_Click()
 {
-    addPage();
+    if (!addPage())
+        MsgBox(chartFullMessage(), vbInformation);
 }
 
 void SheetMusic::mnuDelPage_Click()
@@ -465,8 +476,11 @@ void SheetMusic::cmdDone_Click()
     const int last = std::min(fpLoad->lastDataRow(), TextImport::kConvertedRows);
     for (int row = 1; row <= last; ++row)
         rows.push_back({TextImport::roleOfColor(fpLoad->backColor(1, row)), fpLoad->text(1, row)});
-    TextImport::convert(rows, fpSong->grid(), [this] { addPage(); });
+    const bool allFitted = TextImport::convert(rows, fpSong->grid(), [this] { return addPage(); });
     hidePanel(frmImport);
+    if (!allFitted)
+        MsgBox(chartFullMessage() + QStringLiteral(" The lines that did not fit were not imported."),
+               vbInformation);
 }
 
 // ---- Chart files and the attach panel

@@ -27,8 +27,9 @@ public:
     void Form_Load() override;
 
     // Appends one formatted chart page and makes it current; the shown page
-    // stays.
-    void addPage();
+    // stays. False, with nothing changed, when the chart already has as many
+    // pages as the grid can hold.
+    bool addPage();
 
     // Copies every page of the chart into the transposition window (opening
     // it when it is not open) and shows it. Both grids end showing the last

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace TextImport {
 
 namespace {
@@ -85,7 +87,7 @@ QStringList chordsOf(const QString& line)
     return chords;
 }
 
-void convert(const std::vector<Row>& rows, grid::GridModel& chart, const std::function<void()>& addPage)
+bool convert(const std::vector<Row>& rows, grid::GridModel& chart, const std::function<bool()>& addPage)
 {
     const int last = int(std::min<size_t>(rows.size(), kConvertedRows));
     int titleRow = 1;
@@ -93,7 +95,11 @@ void convert(const std::vector<Row>& rows, grid::GridModel& chart, const std::fu
     int lyricRow = ChartPage::kFirstLyricRow;
     for (int i = 1; i <= kConvertedRows; ++i) {
         if (lyricRow > ChartPage::kLastLyricRow) {
-            addPage();
+            if (!addPage()) {
+                // No page to go on with: only marked rows still to come are lost.
+                return std::none_of(rows.begin() + (i - 1), rows.begin() + last,
+                                    [](const Row& row) { return row.role != Role::None; });
+            }
             lyricRow = ChartPage::kFirstLyricRow;
             chordRow = ChartPage::kFirstChordRow;
         }
@@ -120,6 +126,7 @@ void convert(const std::vector<Row>& rows, grid::GridModel& chart, const std::fu
             break;
         }
     }
+    return true;
 }
 
 }  // namespace TextImport

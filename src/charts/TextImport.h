@@ -42,7 +42,9 @@ struct Row {
 // Writes the rows (import rows 1, 2, ...; only the first kConvertedRows take
 // part) into the chart's addressed page from title row 1, chord row 5 and
 // lyric row 6. When a page's lyric rows are full, addPage appends a page and
-// addresses it, and the chord and lyric rows start again at 5 and 6.
-void convert(const std::vector<Row>& rows, grid::GridModel& chart, const std::function<void()>& addPage);
+// addresses it, and the chord and lyric rows start again at 5 and 6. When
+// addPage cannot (false), the conversion ends there; the result is false when
+// marked rows were left out for that.
+bool convert(const std::vector<Row>& rows, grid::GridModel& chart, const std::function<bool()>& addPage);
 
 }  // namespace TextImport

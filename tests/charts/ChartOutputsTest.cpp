@@ -23,13 +23,14 @@ protected:
         return rows;
     }
 
-    // Sheet 1 is one page again, with no break left behind, and the shown page
-    // is the one shown before.
-    static void expectChartAsItWas(SheetMusic* w, int shownPage)
+    // Sheet 1 is one page again, with no break left behind, and the page the
+    // user picked is shown and addressed as before.
+    static void expectChartAsItWas(SheetMusic* w, int pickedPage)
     {
         EXPECT_EQ(firstSheet(w).maxRows(), 42);
         EXPECT_TRUE(breaksOf(firstSheet(w), 200).empty());
-        EXPECT_EQ(w->fpSong->activeSheet(), shownPage);
+        EXPECT_EQ(w->fpSong->activeSheet(), pickedPage);
+        EXPECT_EQ(w->fpSong->sheet(), pickedPage);
         EXPECT_EQ(textOn(*w->fpSong, 1, 1, 1), "Title 1");
         for (int page = 2; page <= w->fpSong->sheetCount(); ++page)
             EXPECT_EQ(w->fpSong->grid().sheetData(page).maxRows(), 42) << page;
@@ -129,8 +130,11 @@ TEST_F(ChartOutputsTest, PrintPutsEveryPageOnASheetOfPaperAndLeavesTheChartAsItW
     for (const char* part : {"Title 1", "Title 2", "Title 3", "Lyric 3", "Note 3", "D/F#"})
         EXPECT_TRUE(text.contains(part)) << part << "\n" << text.toStdString();
     expectChartAsItWas(w, 2);
-    EXPECT_EQ(w->fpSong->sheet(), 1);
     EXPECT_EQ(w->fpSong->grid().sheetData(2).activeCol, 0);
+    // New then clears the page in view, not page 1 out of sight.
+    w->mnuNew->trigger();
+    EXPECT_EQ(textOn(*w->fpSong, 1, 1, 1), "Title 1");
+    EXPECT_EQ(textOn(*w->fpSong, 2, 1, 1), "");
 
     // A one-page chart prints without a merge.
     SheetMusic* single = w;
@@ -155,6 +159,7 @@ TEST_F(ChartOutputsTest, PrintThatCannotSaveAPageIsAbandonedAndLeavesTheChartAsI
     EXPECT_EQ(firstSheet(w).maxRows(), 42);
     EXPECT_TRUE(breaksOf(firstSheet(w), 200).empty());
     EXPECT_EQ(w->fpSong->activeSheet(), 3);
+    EXPECT_EQ(w->fpSong->sheet(), 2);
 }
 
 // ---- E-mail
@@ -180,6 +185,7 @@ TEST_F(ChartOutputsTest, EmailOfOnePageOffersANoteAndOfSeveralPagesSendsThemAll)
     w->fpSong->setSheet(3);
     w->fpSong->clearRange(1, 7, 37, 42);
     w->fpSong->setActiveSheet(2);
+    w->fpSong->setSheet(2);
     w->mnuToEmail_Click();
     ASSERT_NE(email(), nullptr);
     const QString body = email()->txtMsg->toPlainText();

@@ -2,6 +2,7 @@
 #include "RtfReader.h"
 #include "charts/AttachPanel.h"
 #include "charts/ChartFiles.h"
+#include "charts/ChartPage.h"
 #include "charts/DragPanel.h"
 #include "charts/SheetMusic.h"
 #include "platform/grid/SnapshotFile.h"
@@ -130,6 +131,40 @@ TEST_F(SheetMusicTest, AddPageMakesTheNewLastPageCurrentAndKeepsTheShownOne)
     w->fpSong_Click(4, 5);
     EXPECT_EQ(textOn(w, 3, 4, 5), "D");
     EXPECT_EQ(textOn(w, 1, 4, 5), "");
+}
+
+TEST_F(SheetMusicTest, AFullChartSaysSoAndKeepsItsLastPage)
+{
+    SheetMusic* w = open();
+    w->fpSong->setSheetCount(256);
+    w->fpSong->setSheet(256);
+    ChartPage::formatFirstPage(w->fpSong->grid());  // 15-point rows, unlike an added page
+    w->fpSong->setText(1, 1, "Last");
+    auto expectLastPageKept = [&] {
+        EXPECT_EQ(w->fpSong->sheetCount(), 256);
+        EXPECT_EQ(w->fpSong->sheet(), 256);
+        EXPECT_DOUBLE_EQ(w->fpSong->rowHeight(20), 15.0);
+        EXPECT_EQ(w->fpSong->alignment(1, 41), HAlign::Center);
+        EXPECT_EQ(textOn(w, 256, 1, 1), "Last");
+    };
+
+    msgBox.expect("The chart is full: it cannot have more than 256 pages.", vbOK, "Quirevale");
+    w->mnuAddPage->trigger();
+    msgBox.verify();
+    expectLastPageKept();
+
+    // An import whose nineteenth lyric line needs another page: the first
+    // eighteen fill the last page, the nineteenth is not written over them.
+    std::vector<std::pair<char, QString>> lines;
+    for (int i = 1; i <= 19; ++i)
+        lines.push_back({'l', QStringLiteral("line %1").arg(i)});
+    importMarked(w, lines);
+    msgBox.expect("The chart is full: it cannot have more than 256 pages.");
+    w->cmdDone_Click();
+    msgBox.verify();
+    expectLastPageKept();
+    EXPECT_EQ(textOn(w, 256, 1, 6), "line 1");
+    EXPECT_EQ(textOn(w, 256, 1, 40), "line 18");
 }
 
 TEST_F(SheetMusicTest, APendingChordIsPlacedOnceByAClick)

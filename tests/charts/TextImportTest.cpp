@@ -106,14 +106,18 @@ TEST(TextImport, RolesAreTheRowColours)
 struct Chart {
     grid::GridModel grid;
     int pagesAdded = 0;
+    bool full = false;  // no page can be added
     Chart() { ChartPage::formatFirstPage(grid); }
-    void convert(const std::vector<TextImport::Row>& rows)
+    bool convert(const std::vector<TextImport::Row>& rows)
     {
-        TextImport::convert(rows, grid, [this] {
+        return TextImport::convert(rows, grid, [this] {
+            if (full)
+                return false;
             grid.setSheetCount(grid.sheetCount() + 1);
             grid.setSheet(grid.sheetCount());
             ChartPage::formatAddedPage(grid);
             ++pagesAdded;
+            return true;
         });
     }
     QString at(int sheet, int col, int row)
@@ -128,15 +132,17 @@ struct Chart {
 
 TEST(TextImportConvert, NineteenPairsFillPageOneAndStartPageTwo)
 {
-    std::vector<TextImport::Row> rows = {{Role::Title, QStringLiteral("  Amazing Grace  ")}};
+    // Only blanks are trimmed from a title: its tabs stay.
+    std::vector<TextImport::Row> rows = {{Role::Title, QStringLiteral("  \tAmazing Grace\t  ")}};
     for (int i = 1; i <= 19; ++i) {
         rows.push_back({Role::Chord, QStringLiteral("G%1 C").arg(i)});
         rows.push_back({Role::Lyric, QStringLiteral(" line %1 ").arg(i)});
     }
+    rows.push_back({Role::Title, QStringLiteral("Refrain")});
     Chart chart;
     chart.convert(rows);
     EXPECT_EQ(chart.grid.sheetCount(), 2);
-    EXPECT_EQ(chart.at(1, 1, 1), QStringLiteral("Amazing Grace"));
+    EXPECT_EQ(chart.at(1, 1, 1), QStringLiteral("\tAmazing Grace\t"));
     for (int i = 1; i <= 18; ++i) {
         EXPECT_EQ(chart.at(1, 1, 3 + 2 * i), QStringLiteral("G%1").arg(i));
         EXPECT_EQ(chart.at(1, 2, 3 + 2 * i), QStringLiteral("C"));
@@ -144,7 +150,9 @@ TEST(TextImportConvert, NineteenPairsFillPageOneAndStartPageTwo)
     }
     EXPECT_EQ(chart.at(2, 1, 5), QStringLiteral("G19"));
     EXPECT_EQ(chart.at(2, 1, 6), QStringLiteral("line 19"));
-    EXPECT_EQ(chart.at(2, 1, 1), QString());  // the title position does not go back
+    // The title position does not go back on a new page.
+    EXPECT_EQ(chart.at(2, 1, 1), QString());
+    EXPECT_EQ(chart.at(2, 1, 2), QStringLiteral("Refrain"));
 }
 
 TEST(TextImportConvert, EighteenLyricLinesStillAppendAnEmptyPage)
@@ -154,9 +162,17 @@ TEST(TextImportConvert, EighteenLyricLinesStillAppendAnEmptyPage)
         rows.push_back({Role::Lyric, QStringLiteral("line %1").arg(i)});
     rows.push_back({Role::None, QStringLiteral("unmarked")});
     Chart chart;
-    chart.convert(rows);
+    EXPECT_TRUE(chart.convert(rows));
     EXPECT_EQ(chart.pagesAdded, 1);
     EXPECT_EQ(chart.grid.sheetData(2).lastDataRow(), 0);
+
+    // A full chart loses nothing here; a nineteenth line it would lose.
+    Chart full;
+    full.full = true;
+    EXPECT_TRUE(full.convert(rows));
+    rows.push_back({Role::Lyric, QStringLiteral("line 19")});
+    EXPECT_FALSE(full.convert(rows));
+    EXPECT_EQ(full.at(1, 1, 6), QStringLiteral("line 1"));
 }
 
 TEST(TextImportConvert, OnlyTheFirstHundredRowsTakePart)
@@ -193,11 +209,15 @@ TEST(TextImportConvert, WritesOverThePageWithoutClearingIt)
     Chart chart;
     chart.grid.setText(1, 2, QStringLiteral("kept"));
     chart.grid.setText(9, 5, QStringLiteral("kept too"));
-    chart.convert({{Role::Title, QStringLiteral("New")}, {Role::Chord, QStringLiteral("D")}});
+    // A chord line that gives no chord still takes its chord row.
+    chart.convert({{Role::Title, QStringLiteral("New")}, {Role::Chord, QStringLiteral("D")},
+                   {Role::Chord, QStringLiteral(" \t ")}, {Role::Chord, QStringLiteral("E")}});
     EXPECT_EQ(chart.at(1, 1, 1), QStringLiteral("New"));
     EXPECT_EQ(chart.at(1, 1, 2), QStringLiteral("kept"));
     EXPECT_EQ(chart.at(1, 1, 5), QStringLiteral("D"));
     EXPECT_EQ(chart.at(1, 9, 5), QStringLiteral("kept too"));
+    EXPECT_EQ(chart.at(1, 1, 7), QString());
+    EXPECT_EQ(chart.at(1, 1, 9), QStringLiteral("E"));
 }
 
 TEST(ImportedText, LinesSplitAtEveryKindOfLineEnd)

@@ -78,11 +78,17 @@ TEST_F(TransposeTest, CopiesEveryPageIntoTheFormattedPreview)
 TEST_F(TransposeTest, TheSliderShiftsEveryChordFromTheCopyAndNeverTheEditorsChart)
 {
     SheetMusic* w = openEditor();
-    writePages(w, 2);
+    writePages(w, 3);
     w->fpSong->setSheet(2);
     w->fpSong->setText(5, 4, "C");    // the spacer row is never shifted
     w->fpSong->setText(1, 2, "Am");   // nor are the title rows
     w->fpSong->setText(9, 9, "Bbm7b5");
+    // nor are lyric rows or the second footer row, though they begin with a note letter
+    w->fpSong->setSheet(3);
+    const QStringList words = {"Amazing grace", "Bless the Lord", "D.S. al Coda"};
+    w->fpSong->setText(1, 8, words[0]);
+    w->fpSong->setText(1, 40, words[1]);
+    w->fpSong->setText(1, 42, words[2]);
     frmTranspose* t = transpose(w);
     t->fpPreview->setActiveSheet(1);
 
@@ -94,6 +100,9 @@ TEST_F(TransposeTest, TheSliderShiftsEveryChordFromTheCopyAndNeverTheEditorsChar
     EXPECT_EQ(textOn(*t->fpPreview, 2, 9, 9), "Cm7b5");
     EXPECT_EQ(textOn(*t->fpPreview, 2, 5, 4), "C");
     EXPECT_EQ(textOn(*t->fpPreview, 2, 1, 2), "Am");
+    EXPECT_EQ((QStringList{textOn(*t->fpPreview, 3, 1, 8), textOn(*t->fpPreview, 3, 1, 40),
+                           textOn(*t->fpPreview, 3, 1, 42)}),
+              words);
     EXPECT_EQ(t->fpPreview->activeSheet(), 1);  // the page in view stays
     EXPECT_EQ(t->fpPreview->sheet(), 1);
     EXPECT_EQ(textOn(*w->fpSong, 2, 3, 5), "G");
