@@ -516,22 +516,22 @@ void frmEmail::cmdSend_Click()
     for (; !rs.atEnd(); rs.next())
         roster.push_back({rs.text(QStringLiteral("fName")) + QLatin1Char(' ') + rs.text(QStringLiteral("lName")),
                           rs.text(QStringLiteral("email")).trimmed()});
-    QString addresses, names;
+    // Each person's stored address, which may hold several joined by ";",
+    // stays with that person's name.
+    std::vector<MailAddress> recipients;
     for (int row = 1; row <= fpTo->maxRows(); ++row) {
         const QString recipient = fpTo->text(1, row);
         for (const RosterEntry& person : roster) {
             // Someone without an address cannot be sent to: no entry at all.
             if (person.email.isEmpty() || person.displayName.compare(recipient, Qt::CaseInsensitive) != 0)
                 continue;
-            addresses += person.email + QLatin1Char(';');
-            names += person.displayName + QLatin1Char(';');
+            recipients.push_back({person.displayName, person.email});
         }
     }
-    if (addresses.isEmpty()) {
+    if (recipients.empty()) {
         MsgBox(QStringLiteral("Select at least one recipient."), vbInformation);
         return;
     }
-    addresses.chop(1);
 
     cmdSend->setEnabled(false);
     lstStatus->clear();
@@ -540,8 +540,7 @@ void frmEmail::cmdSend_Click()
 
     // Server, sender and user name went to the component with the kept values.
     poSendMail->setListDelimiter(QStringLiteral(";"));
-    poSendMail->setRecipientAddresses(addresses);
-    poSendMail->setRecipientDisplayNames(names);
+    poSendMail->setRecipients(std::move(recipients));
     poSendMail->setReplyToAddress(txtFrom->text());
     poSendMail->setSubject(txtSubject->text());
     poSendMail->setBody(body);

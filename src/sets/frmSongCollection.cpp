@@ -139,19 +139,19 @@ void frmSongCollection::reportLeftOut(const QStringList& leftOut)
 void frmSongCollection::cmdPrint_Click()
 {
     QStringList leftOut;
-    if (!buildCollection(leftOut))
-        return;
-    grid::plainGridPrint(*fpSong);
+    if (buildCollection(leftOut))
+        grid::plainGridPrint(*fpSong);
+    // Charts left out before a failed save are named all the same.
     reportLeftOut(leftOut);
 }
 
 void frmSongCollection::Command1_Click()
 {
     QStringList leftOut;
-    if (!buildCollection(leftOut))
-        return;
-    EmailHandOverOptions options;
-    options.showAddNote = false;
-    handOverToEmail(*fpSong, 1, 1, fpSong->maxCols(), fpSong->lastDataRow(), options);
+    if (buildCollection(leftOut)) {
+        EmailHandOverOptions options;
+        options.showAddNote = false;
+        handOverToEmail(*fpSong, 1, 1, fpSong->maxCols(), fpSong->lastDataRow(), options);
+    }
     reportLeftOut(leftOut);
 }

@@ -196,6 +196,30 @@ TEST_F(EmailSendTest, Send_GoesToEveryAddressOfEveryChosenNameInOrder)
     EXPECT_EQ(to.at(0).toArray().at(1).toString(), "cy@example.org");
 }
 
+TEST_F(EmailSendTest, Send_KeepsEachAddressWithItsOwnPersonsName)
+{
+    // A ";" stored inside one person's address and one inside a name.
+    exec("UPDATE personell SET email = 'ann@example.org; other@example.net' WHERE fName = 'Ann'");
+    addPerson("Smith; Jr", "Ann", "jr@example.org");
+    addPerson("Pat", "Plain", "plain@example.org");
+    frmEmail* window = ready();
+    choose(window, {"Ann Lee", "Smith; Jr Ann", "Pat Plain", "Cy Moss"});
+    window->txtMsg->setPlainText("Hi");
+    msgBox.expect("Send Successful!");
+    sendAndWait(window);
+
+    const std::vector<ReceivedMail> mail = servers().received();
+    ASSERT_EQ(mail.size(), 1u);
+    EXPECT_EQ(mail.front().rcptTos, (QStringList{"ann@example.org", "other@example.net", "jr@example.org",
+                                                 "plain@example.org", "cy@example.org"}));
+    QStringList to;
+    for (const QJsonValue& mailbox : SmtpServerFixture::parse(mail.front().data)["to"].toArray())
+        to << mailbox[0].toString() + " <" + mailbox[1].toString() + ">";
+    EXPECT_EQ(to, (QStringList{"Ann Lee <ann@example.org>", "Ann Lee <other@example.net>",
+                               "Smith; Jr Ann <jr@example.org>", "Pat Plain <plain@example.org>",
+                               "Cy Moss <cy@example.org>"}));
+}
+
 TEST_F(EmailSendTest, Send_HtmlBodyInAnyCaseGoesOutUnchanged)
 {
     frmEmail* window = ready();

@@ -64,8 +64,9 @@ Outcome runSend(MailSender& sender, bool start = true, int timeoutMs = 60000)
         outcome.timedOut = true;
         loop.quit();
     });
-    if (start)
+    if (start) {
         EXPECT_TRUE(sender.startSend());
+    }
     loop.exec();
     // Anything still queued would be a second report.
     QCoreApplication::processEvents();
@@ -152,8 +153,7 @@ protected:
         sender->setSenderAddress(QStringLiteral("leader@church.example"));
         sender->setSenderDisplayName(QStringLiteral("Music Leader"));
         sender->setListDelimiter(QStringLiteral(";"));
-        sender->setRecipientAddresses(QStringLiteral("ann@team.example;bob@team.example"));
-        sender->setRecipientDisplayNames(QStringLiteral("Ann Ames;Bob Burns;"));
+        sender->setRecipients({{"Ann Ames", "ann@team.example"}, {"Bob Burns", "bob@team.example"}});
         sender->setReplyToAddress(QStringLiteral("leader@church.example"));
         sender->setSubject(QStringLiteral("Set for Sunday"));
         sender->setBody(QStringLiteral("<HTML><BODY>Hello team</BODY></HTML>"));
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](MailSender& s, const QTemporaryDir&) {
                      s.setSubject("Lobpreis für Sonntag – 🎵 Ökumenischer Gottesdienst mit Chor und Band");
                      s.setSenderDisplayName("Jürgen Müller");
-                     s.setRecipientDisplayNames("Zoë Ångström;Łukasz Żółć;");
+                     s.setRecipients({{"Zoë Ångström", "ann@team.example"}, {"Łukasz Żółć", "bob@team.example"}});
                  },
                  true, "",
                  [](const SmtpServerFixture& servers) {
@@ -340,8 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         SendCase{"EmptyAddressOfADuplicateNameIsLeftOut",
                  [](MailSender& s, const QTemporaryDir&) {
-                     s.setRecipientAddresses("ann@team.example;");
-                     s.setRecipientDisplayNames("Ann Ames;Ann Ames;");
+                     s.setRecipients({{"Ann Ames", "ann@team.example"}, {"Ann Ames", " ; "}});
                  },
                  true, "",
                  [](const SmtpServerFixture& servers) {
@@ -470,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false, "Could not connect to the SMTP server 127.0.0.1:", noChecks},
         SendCase{"RefusedRecipient",
                  [](MailSender& s, const QTemporaryDir&) {
-                     s.setRecipientAddresses("ann@team.example;" + SmtpServerFixture::refusedAddress());
+                     s.setRecipients({{"Ann Ames", "ann@team.example"}, {"Bob Burns", SmtpServerFixture::refusedAddress()}});
                  },
                  false, "refused the recipient <nobody@refused.example>: 550", noChecks},
         SendCase{"RefusedSender",
@@ -485,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "certificate", noChecks},
         SendCase{"LineBreakInSubject", [](MailSender& s, const QTemporaryDir&) { s.setSubject("Hi\r\nBcc: all@x.example"); },
                  false, "subject contains a line break", nothingConnected},
-        SendCase{"MalformedAddress", [](MailSender& s, const QTemporaryDir&) { s.setRecipientAddresses("ann@team.example;bob"); },
+        SendCase{"MalformedAddress", [](MailSender& s, const QTemporaryDir&) { s.setRecipients({{"Ann Ames", "ann@team.example"}, {"Bob Burns", "bob"}}); },
                  false, "\"bob\" (Bob Burns) is not a valid", nothingConnected},
         SendCase{"MissingAttachment",
                  [](MailSender& s, const QTemporaryDir& dir) { s.setAttachments(dir.filePath("gone.pdf")); }, false,
@@ -556,7 +555,7 @@ TEST_F(MailSenderTest, CaFileFromTheEnvironment_IsTrusted)
     EXPECT_EQ(madeElsewhere.caFile(), servers().caFile());
     madeElsewhere.setSmtpServer(servers().smtpServer());
     madeElsewhere.setSenderAddress(QStringLiteral("leader@church.example"));
-    madeElsewhere.setRecipientAddresses(QStringLiteral("ann@team.example"));
+    madeElsewhere.setRecipients({{QString(), QStringLiteral("ann@team.example")}});
     const Outcome outcome = runSend(madeElsewhere);
     expectOneReport(outcome);
     EXPECT_EQ(outcome.successes, 1) << outcome.explanation.toStdString();

@@ -137,6 +137,7 @@ TEST_F(SetOutputsTest, EmailSet_HandsTheSheetOverWithoutDateAndShowsAddNote)
     frmSetList* w = open();
     write(w, 2, "Opening", "It's Señor's <Song>");
     write(w, 3, "Closing", "Last");
+    write(w, 4, "Benediction", "");  // a label below the last title
     w->cmdEmailSet_Click();
     auto* email = WindowRegistry::instance().find<frmEmail>();
     ASSERT_NE(email, nullptr);
@@ -145,6 +146,7 @@ TEST_F(SetOutputsTest, EmailSet_HandsTheSheetOverWithoutDateAndShowsAddNote)
     EXPECT_TRUE(body.contains("Set List For:"));
     EXPECT_TRUE(body.contains("It's Señor's &lt;Song&gt;")) << body.toStdString();
     EXPECT_TRUE(body.contains("Closing"));
+    EXPECT_TRUE(body.contains("Benediction"));
     EXPECT_FALSE(email->cmdAddNote->isHidden());
 }
 
@@ -228,9 +230,10 @@ TEST_F(SongCollectionTest, HandsOverTheChartPathsOfHighlightedTitlesInSetOrder)
     write(w, 6, "", "Unknown Title", green);
     write(w, 7, "", "Holy", green);
     write(w, 8, "", "Amazing Grace", green);
+    write(w, w->fpSet->maxRows(), "", "It's Well", green);  // the sheet's last row
 
     const QStringList expected = {"/charts/grace|1.qvs", "/charts/Señor's well.qvs", "/charts/holy.qvs",
-                                  "/charts/grace|1.qvs"};
+                                  "/charts/grace|1.qvs", "/charts/Señor's well.qvs"};
     EXPECT_EQ(SongCollectionHandOver::fromSetSheet(dbConnection, *w->fpSet).chartPaths, expected);
 
     w->cmdCollectSongs_Click();

@@ -104,13 +104,14 @@ TEST_F(HistoryTest, SongHistoryButton_IsEnabledAndOpensTheWindowOnce)
 
 TEST_F(HistoryTest, Load_CountsEachSongsPlaysOfTheYearReadAsDatesInTitleOrder)
 {
+    // Added out of title order.
     addPlays(addSong("bright Morning"), {"01/04/26"});
-    addPlays(addSong("Amazing Grace"), {"03/02/24", "03/16/24", "05/01/23", "12/31/24"});
+    addPlays(addSong("Échos d'Été"), {"06/01/24"});
     // Stored texts of other forms are read by the date helper; a text that is
     // not a date belongs to no year (its characters 7 and 8 say nothing).
     addPlays(addSong("Crown Him"), {"3/9/24", "03/02/2024", "02/30/24", "13/01/24", "", "xx/xx/24", "04/01/24 "});
+    addPlays(addSong("Amazing Grace"), {"03/02/24", "03/16/24", "05/01/23", "12/31/24"});
     addPlays(addSong("Dawn"), {"12/31/23", "01/01/25", "01/01/1924"});
-    addPlays(addSong("Échos d'Été"), {"06/01/24"});
     addSong("Never Played");
     frmHistory* w = open();
     load(w, "2024");

@@ -55,7 +55,9 @@ protected:
 
 TEST_F(ImportSetTest, RecordsAndCopiesEachSelectedFileInListOrderThenSaysDoneOnce)
 {
-    writeSet(source("c.set"), "03/15/26", {{"Holy"}});
+    std::vector<Row> lastRecordedRow(24);  // rows 2 to 25
+    lastRecordedRow.back().title = "Holy";
+    writeSet(source("c.set"), "03/15/26", lastRecordedRow);
     writeSet(source("a.set"), "03/01/26", {{"Amazing Grace"}, {"Typed Title"}, {"Amazing Grace"}});
     writeSet(source("b.set"), "03/08/26", {{"It's Señor's Song", true}, {"Other"}});
     writeSet(source("not chosen.set"), "03/22/26", {{"Holy"}});

@@ -102,7 +102,7 @@ TEST_F(PastSetsTest, PrintsTheEmptySheetBeforeAnyFileAndTheShownSetAfter)
 TEST_F(PastSetsTest, EmailHandsOverADatedSetAndIgnoresAnUndatedOne)
 {
     writeSet(savedSets("undated.set"), "", {{"Lonely"}});
-    writeSet(savedSets("dated.set"), "03/08/26", {{"Amazing & <Grace>"}, {"It's Well"}});
+    writeSet(savedSets("dated.set"), "03/08/26", {{"Amazing & <Grace>"}, {"It's Well"}, {""}});  // "Part 4", no title
     frmPastSets* w = open();
     w->cmdEpastSet->click();
     click(w, "undated.set");
@@ -116,6 +116,7 @@ TEST_F(PastSetsTest, EmailHandsOverADatedSetAndIgnoresAnUndatedOne)
     const QString body = email->txtMsg->toPlainText();
     EXPECT_TRUE(body.contains("Amazing &amp; &lt;Grace&gt;"));
     EXPECT_TRUE(body.contains("It's Well"));
+    EXPECT_TRUE(body.contains("Part 4")) << "the labels below the last title";
     EXPECT_FALSE(email->cmdAddNote->isHidden());
 }
 

@@ -648,7 +648,7 @@ protected:
         w->fpSet->setText(2, 1, date);
         place(w, "Amazing Grace", 2);
         place(w, "It's Well", 3);
-        place(w, "Ô Père, élève-nous", 4);
+        place(w, "Ô Père, élève-nous", 25);  // the last recorded row
         place(w, "Amazing Grace", 9);
         return w;
     }
@@ -691,7 +691,7 @@ TEST_F(SaveSetTest, SaveSet_RecordsPlaysWritesFileAndReloads)
     w->Command13_Click();
     EXPECT_EQ(w->fpSet->text(2, 1), "12/25/05");
     EXPECT_EQ(w->fpSet->text(2, 3), "It's Well");
-    EXPECT_EQ(w->fpSet->text(2, 4), "Ô Père, élève-nous");
+    EXPECT_EQ(w->fpSet->text(2, 25), "Ô Père, élève-nous");
     EXPECT_EQ(w->fpSet->backColor(2, 2), green);
     EXPECT_EQ(w->fpSet->cellType(2, 1), grid::CellType::Date);
     EXPECT_DOUBLE_EQ(w->fpSet->colWidth(1), 22.63);

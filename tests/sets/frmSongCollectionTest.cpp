@@ -140,9 +140,10 @@ TEST_F(SongCollectionWindowTest, AChartTheGridCannotSaveEndsThePrint)
     empty.setMaxCols(0);
     const QString hollow = path("sheetmusic/hollow.qvs");
     ASSERT_TRUE(grid::SnapshotFile::save(empty, hollow));
-    frmSongCollection* w = handOver({grace, hollow, grace});
+    frmSongCollection* w = handOver({grace, path("sheetmusic/gone.qvs"), hollow, grace});
 
     msgBox.expect("save to buffer failed");
+    msgBox.expect("gone.qvs");  // a chart left out before is still named
     w->cmdPrint_Click();
     msgBox.verify();
     EXPECT_TRUE(capture.pdfs().isEmpty());

@@ -509,17 +509,18 @@ bool MailSender::startSend()
         message.subject = subject_;
         message.body = body_;
         message.bodyIsHtml = bodyIsHtml_;
-        const QStringList addresses = splitList(recipientAddresses_, listDelimiter_);
-        const QStringList names = splitList(recipientDisplayNames_, listDelimiter_);
-        for (qsizetype i = 0; i < addresses.size(); ++i) {
-            const QString address = addresses[i].trimmed();
-            const QString name = i < names.size() ? names[i].trimmed() : QString();
-            if (address.isEmpty()) {
-                if (!name.isEmpty())
-                    reporter.status(QStringLiteral("%1 has no e-mail address and was left out.").arg(name));
-                continue;
+        for (const MailAddress& person : recipients_) {
+            const QString name = person.name.trimmed();
+            bool reached = false;
+            for (const QString& piece : splitList(person.address, listDelimiter_)) {
+                const QString address = piece.trimmed();
+                if (address.isEmpty())
+                    continue;
+                message.recipients.push_back({name, address});
+                reached = true;
             }
-            message.recipients.push_back({name, address});
+            if (!reached && !name.isEmpty())
+                reporter.status(QStringLiteral("%1 has no e-mail address and was left out.").arg(name));
         }
         for (const QString& path : splitList(attachments_.trimmed(), listDelimiter_))
             if (!path.trimmed().isEmpty())

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/mail/MailMessage.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 // The mail component: sends one HTML message over SMTP (libcurl) and reports
 // through four signals named as the old component's events.
@@ -82,11 +85,13 @@ public:
 
     // Given for each send.
     void setPassword(const QString& password) { password_ = password; }
-    // Addresses and display names as delimited lists in the same order
-    // ("a@x;b@y" and "Ann A;Bob B;"); a trailing delimiter is ignored, an
-    // empty address is skipped with a status line.
-    void setRecipientAddresses(const QString& addresses) { recipientAddresses_ = addresses; }
-    void setRecipientDisplayNames(const QString& names) { recipientDisplayNames_ = names; }
+    // One entry per person, in order: the display name and that person's
+    // address, or several joined by the list delimiter ("ann@x;ann@y"), each
+    // of which goes out under that person's name. Names and addresses never
+    // travel as two lists paired by position, so a delimiter inside either
+    // cannot give an address another person's name. An entry without any
+    // address is skipped with a status line.
+    void setRecipients(std::vector<MailAddress> recipients) { recipients_ = std::move(recipients); }
     void setReplyToAddress(const QString& address) { replyToAddress_ = address.trimmed(); }
     void setListDelimiter(const QString& delimiter) { listDelimiter_ = delimiter; }
     void setSubject(const QString& subject) { subject_ = subject; }
@@ -133,7 +138,8 @@ private:
     void finish(bool success, const QString& explanation);
 
     QString smtpServer_, pop3Server_, senderAddress_, senderDisplayName_, userName_;
-    QString password_, recipientAddresses_, recipientDisplayNames_, replyToAddress_;
+    QString password_, replyToAddress_;
+    std::vector<MailAddress> recipients_;
     QString listDelimiter_ = QStringLiteral(";");
     QString subject_, body_, attachments_, caFile_;
     QStringList connectTo_;
