@@ -2,7 +2,6 @@
 
 #include "platform/grid/fpSpread.h"
 
-#include <QFileInfo>
 
 namespace SetSheet {
 
@@ -45,13 +44,6 @@ QString proposedFileName(const QString& dateText)
     else
         return QString();
     return QStringLiteral("Set For ") + joined;
-}
-
-QString withExtension(const QString& path, const QString& extension)
-{
-    if (QFileInfo(path).suffix().isEmpty())
-        return path + '.' + extension;
-    return path;
 }
 
 }  // namespace SetSheet

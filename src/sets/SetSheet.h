@@ -35,7 +35,4 @@ QStringList titles(const fpSpread& sheet);
 // empty for a date text of any other length.
 QString proposedFileName(const QString& dateText);
 
-// The path with `.extension` added when the chosen name has none.
-QString withExtension(const QString& path, const QString& extension);
-
 }  // namespace SetSheet

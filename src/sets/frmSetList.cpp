@@ -532,7 +532,7 @@ void frmSetList::mnuSaveDesign_Click()
     clearGridFocus();
     if (!chooseFile(QStringLiteral("SDL Files|*.sdl"), QStringLiteral("set designs"), true))
         return;
-    saveSheet(SetSheet::withExtension(frmMDI::instance()->cd.FileName, QStringLiteral("sdl")));
+    saveSheet(frmMDI::instance()->cd.FileName);
 }
 
 void frmSetList::mnuLoadDesign_Click()
@@ -648,5 +648,5 @@ void frmSetList::cmdSaveSetList_Click()
     if (!chooseFile(QStringLiteral("SET Files|*.set"), QStringLiteral("saved sets"), true,
                     SetSheet::proposedFileName(date)))
         return;
-    saveSheet(SetSheet::withExtension(cd.FileName, QStringLiteral("set")));
+    saveSheet(cd.FileName);
 }

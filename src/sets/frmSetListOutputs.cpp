@@ -76,7 +76,7 @@ void frmSetList::cmdExportText_Click()
     cd.FileName = SetSheet::proposedFileName(date);
     if (!cd.ShowSave())
         return;
-    if (!AtomicFile::write(SetSheet::withExtension(cd.FileName, QStringLiteral("txt")), setText(*fpSet)))
+    if (!AtomicFile::write(cd.FileName, setText(*fpSet)))
         MsgBox(QStringLiteral("File did not save, try again or contact Quirevale."), vbExclamation);
 }
 

@@ -611,6 +611,20 @@ TEST_F(SheetMusicTest, SaveThenOpenGivesBackEveryPageWithItsFormats)
     EXPECT_TRUE(w->fpSong->grid().cellSpan(1, 6).has_value());
 }
 
+// A name typed without ".qvs" is saved with it, so that Open lists the chart,
+// and the song is given the file really written.
+TEST_F(SheetMusicTest, SaveAddsTheChartExtensionAndAttachesThatFile)
+{
+    SheetMusic* w = open();
+    w->fpSong->setText(1, 1, "Amazing Grace");
+    dialog.choose(path("sheetmusic/Amazing Grace"));
+    msgBox.expect("associate this music", vbYes);
+    w->mnuSave->trigger();
+    EXPECT_EQ(QDir(path("sheetmusic")).entryList({"Amazing Grace*"}, QDir::Files),
+              QStringList{"Amazing Grace.qvs"});
+    EXPECT_EQ(w->frmAssign->lblAssign->text(), "Song Location: " + path("sheetmusic/Amazing Grace.qvs"));
+}
+
 TEST_F(SheetMusicTest, AFileThatIsNotAChartLeavesTheChartAsItWas)
 {
     SheetMusic* w = open();

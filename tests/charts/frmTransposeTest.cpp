@@ -259,6 +259,7 @@ TEST_F(TransposeTest, SaveAsWritesTheShiftedChartAndTheAttachPanelStoresItInASon
     EXPECT_EQ(textOn(*w->fpSong, 2, 3, 5), "G");
 
     dialog.choose(file);
+    msgBox.expect("up two.qvs already exists.", vbYes);
     msgBox.expect("associate this music", vbYes);
     t->cmdSaveSetList_Click();
     ASSERT_TRUE(t->frmAssign->isVisible());

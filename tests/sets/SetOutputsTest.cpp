@@ -119,6 +119,31 @@ TEST_F(SetOutputsTest, ExportAsText_WithoutDateOrCancelledWritesNothing)
     EXPECT_TRUE(QDir(path("saved sets")).isEmpty());
 }
 
+// The proposal is chosen as it stands; the question is about the ".txt" file
+// that would be replaced, and No leaves it as it was.
+TEST_F(SetOutputsTest, ExportAsText_AsksBeforeReplacingTheTextFileItWrites)
+{
+    frmSetList* w = open();
+    w->fpSet->setText(2, 1, "03/08/26");
+    const QString existing = path("saved sets/Set For 03_08_26.txt");
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kept");
+    file.close();
+
+    dialog.choose(path("saved sets/Set For 03_08_26"));
+    msgBox.expect("Set For 03_08_26.txt already exists.", vbNo);
+    dialog.cancel();
+    w->cmdExportText_Click();
+    EXPECT_EQ(fileBytes(existing), "kept");
+    EXPECT_FALSE(QFile::exists(path("saved sets/Set For 03_08_26")));
+
+    // A name with dots in it still gets the extension.
+    dialog.choose(path("saved sets/Set For 03.08.26"));
+    w->cmdExportText_Click();
+    EXPECT_TRUE(fileBytes(path("saved sets/Set For 03.08.26.txt")).startsWith("Set List For:   03/08/26"));
+}
+
 TEST_F(SetOutputsTest, ExportAsText_FileThatCannotBeWrittenIsReported)
 {
     frmSetList* w = open();

@@ -476,7 +476,7 @@ protected:
         w->fpSet->setText(1, 3, "Offertory");
         dialog.choose(file);
         w->mnuSaveDesign_Click();
-        ASSERT_TRUE(QFile::exists(SetSheet::withExtension(file, "sdl")));
+        ASSERT_TRUE(QFile::exists(file.endsWith(".sdl") ? file : file + ".sdl"));
     }
 };
 
@@ -710,6 +710,45 @@ TEST_F(SaveSetTest, AnsweringNoOrCancellingKeepsWhatItShould)
     dialog.cancel();
     w->cmdSaveSetList_Click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM played_on"), 3) << "the plays stay after a cancel";
+}
+
+// The dialog returns the proposal without ".set"; the question is about the
+// set file that would be replaced. Save Design asks the same of its ".sdl".
+TEST_F(SaveSetTest, SaveSetAndSaveDesignAskBeforeReplacingTheFileWritten)
+{
+    frmSetList* w = buildSet("12/25/05");
+    msgBox.expect(ask, vbNo);
+    dialog.choose(sets("Set For 12_25_05"));
+    w->cmdSaveSetList_Click();
+    auto savedRow5 = [&] {
+        grid::GridModel saved;
+        EXPECT_TRUE(grid::SnapshotFile::load(saved, sets("Set For 12_25_05.set")));
+        return saved.sheetData(1).text(2, 5);
+    };
+    EXPECT_EQ(savedRow5(), "");
+
+    place(w, "It's Well", 5);
+    msgBox.expect(ask, vbNo);
+    dialog.choose(sets("Set For 12_25_05"));
+    msgBox.expect("Set For 12_25_05.set already exists.", vbNo);
+    dialog.cancel();
+    w->cmdSaveSetList_Click();
+    EXPECT_EQ(savedRow5(), "") << "answering No left the file as it was";
+
+    msgBox.expect(ask, vbNo);
+    dialog.choose(sets("Set For 12_25_05"));
+    msgBox.expect("Set For 12_25_05.set already exists.", vbYes);
+    w->cmdSaveSetList_Click();
+    EXPECT_EQ(savedRow5(), "It's Well");
+    EXPECT_EQ(QDir(path("saved sets")).entryList(QDir::Files), QStringList{"Set For 12_25_05.set"});
+
+    frmMDI::instance()->cd.Flags = 0;
+    writeDesign(w, designs("Sunday"));
+    frmMDI::instance()->cd.Flags = 0;
+    dialog.choose(designs("Sunday"));
+    msgBox.expect("Sunday.sdl already exists.", vbNo);
+    dialog.cancel();
+    w->mnuSaveDesign_Click();
 }
 
 TEST_F(SaveSetTest, RefusesWithoutDateOrKnownSong)

@@ -116,6 +116,28 @@ TEST_F(ScheduleFileTest, SaveWithNoOnlySavesAndACancelKeepsWhatWasFinalized)
     EXPECT_EQ(QDir(path("schedules")).entryList(QDir::Files), QStringList{"one.scd"});
 }
 
+// The proposal has no extension; the file gets ".scd" so that Load Past lists
+// it, and the question before replacing is about that file.
+TEST_F(ScheduleFileTest, SaveAddsTheScheduleExtensionAndAsksBeforeReplacingThatFile)
+{
+    frmSchedule* w = open();
+    layOut(w, "01/01/06", "1");
+    msgBox.expect("finalize", vbNo);
+    dialog.choose(schedulePath("01_01_06 to 01_01_06"));
+    w->cmdSaveSched_Click();
+    EXPECT_EQ(QDir(path("schedules")).entryList(QDir::Files), QStringList{"01_01_06 to 01_01_06.scd"});
+
+    put(w, 4, 4, "Piano:Ann Lee");
+    msgBox.expect("finalize", vbNo);
+    dialog.choose(schedulePath("01_01_06 to 01_01_06"));
+    msgBox.expect("01_01_06 to 01_01_06.scd already exists.", vbNo);
+    dialog.cancel();
+    w->cmdSaveSched_Click();
+    grid::GridModel saved;
+    ASSERT_TRUE(grid::SnapshotFile::load(saved, schedulePath("01_01_06 to 01_01_06.scd")));
+    EXPECT_EQ(saved.sheetData(1).text(4, 4), "") << "answering No left the file as it was";
+}
+
 TEST_F(ScheduleFileTest, AFailedSaveSaysSo)
 {
     frmSchedule* w = open();

@@ -2,9 +2,21 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/HelpViewer.h"
 #include "support/ScriptedDialog.h"
+#include "support/ScriptedMsgBox.h"
 
+#include <QApplication>
+#include <QCompleter>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,7 +97,213 @@ TEST(CommonDialog, FilterBecomesQtFilters)
     EXPECT_EQ(CommonDialog::qtFilters("Set Files (*.set)|*.set|All Files (*.*)|*.*"),
               (QStringList{"Set Files (*.set)", "All Files (*.*)"}));
     EXPECT_EQ(CommonDialog::qtFilters("Text|*.txt;*.rtf"), QStringList{"Text (*.txt *.rtf)"});
+    // The patterns Qt reads come from the pattern part, whatever the description holds.
+    EXPECT_EQ(CommonDialog::qtFilters("Text Files(*.txt, *.rtf)|*.txt;*.rtf"),
+              QStringList{"Text Files(*.txt *.rtf)"});
+    EXPECT_EQ(CommonDialog::qtFilters("HTML Files (*.htm;*.html;*.shtml)|*.htm;*.html;*.shtml"),
+              QStringList{"HTML Files (*.htm *.html *.shtml)"});
     EXPECT_TRUE(CommonDialog::qtFilters("").isEmpty());
+}
+
+void writeFile(const QString& path, const QByteArray& bytes = "old")
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A save whose filter names one extension writes the name with it, unless the
+// name already ends in it; every other use takes the name as chosen.
+TEST(CommonDialog, ASaveAddsTheOneExtensionItsFilterNames)
+{
+    struct Case {
+        const char* filter;
+        CommonDialog::Mode mode;
+        const char* chosen;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"SET Files|*.set", CommonDialog::Mode::Save, "Set For 03_08_26", "Set For 03_08_26.set"},
+        {"SET Files|*.set", CommonDialog::Mode::Save, "Set For 03.08.26", "Set For 03.08.26.set"},
+        {"SET Files|*.set", CommonDialog::Mode::Save, "Set For 03_08_26.set", "Set For 03_08_26.set"},
+        {"QVS Files|*.qvs", CommonDialog::Mode::Save, "Amazing Grace.QVS", "Amazing Grace.QVS"},
+        {"QVS Files|*.qvs", CommonDialog::Mode::Save, "Amazing Grace", "Amazing Grace.qvs"},
+        {"SCD Files|*.scd", CommonDialog::Mode::Save, "notes.txt", "notes.txt.scd"},
+        {"Text Files(*.txt, *.rtf)|*.txt;*.rtf", CommonDialog::Mode::Save, "song", "song"},
+        {"All Files (*.*)|*.*|Images (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif", CommonDialog::Mode::Save, "a", "a"},
+        {"", CommonDialog::Mode::Save, "a", "a"},
+        {"SET Files|*.set", CommonDialog::Mode::Open, "Sunday", "Sunday"},
+    };
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        ScriptedDialog script;
+        CommonDialog cd;
+        cd.Filter = c.filter;
+        script.choose(folder.filePath(c.chosen));
+        ASSERT_TRUE(c.mode == CommonDialog::Mode::Save ? cd.ShowSave() : cd.ShowOpen());
+        EXPECT_EQ(cd.FileName.toStdString(), folder.filePath(c.written).toStdString()) << c.filter;
+    }
+}
+
+TEST(CommonDialog, TheQuestionBeforeReplacingIsAboutTheFileWritten)
+{
+    QTemporaryDir folder;
+    const QString typed = folder.filePath("Set For 03_08_26");
+    const QString written = typed + ".set";
+    writeFile(written);
+    ScriptedDialog script;
+    ScriptedMsgBox msgBox;
+    CommonDialog cd;
+    cd.Filter = "SET Files|*.set";
+    cd.Flags = CommonDialog::cdlOFNOverwritePrompt;
+
+    script.choose(typed);
+    msgBox.expect(written + " already exists.", vbYes);
+    ASSERT_TRUE(cd.ShowSave());
+    EXPECT_EQ(cd.FileName, written);
+    ASSERT_EQ(msgBox.shown().size(), 1u);
+    EXPECT_EQ(msgBox.shown()[0].buttons(), vbYesNo);
+
+    // No goes back to the dialog, which offers the chosen name again; a cancel
+    // there ends the command with nothing chosen.
+    cd.FileName = "keep";
+    script.choose(typed);
+    msgBox.expect(written + " already exists.", vbNo);
+    script.cancel();
+    EXPECT_FALSE(cd.ShowSave());
+    EXPECT_EQ(cd.FileName, "keep");
+    ASSERT_EQ(script.shown().size(), 3u);
+    EXPECT_EQ(script.shown()[2].fileName, typed);
+    EXPECT_EQ(QDir::cleanPath(script.shown()[2].initDir), QDir::cleanPath(folder.path()));
+
+    // Without the flag, or for a file that does not exist yet, nothing is asked.
+    cd.Flags = 0;
+    script.choose(typed);
+    ASSERT_TRUE(cd.ShowSave());
+    cd.Flags = CommonDialog::cdlOFNOverwritePrompt;
+    script.choose(folder.filePath("Set For 03_15_26"));
+    ASSERT_TRUE(cd.ShowSave());
+    EXPECT_EQ(cd.FileName, folder.filePath("Set For 03_15_26.set"));
+}
+
+// Runs `act` on each real file dialog as it opens, in turn; a dialog left
+// open after its act is cancelled, and any box Qt would show by itself fails.
+void withRealDialogs(const std::function<void()>& show, std::vector<std::function<void(QFileDialog*)>> acts)
+{
+    QObject alive;  // no timer of this call outlives it
+    size_t done = 0;
+    std::function<void()> next = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            ADD_FAILURE() << "Qt's own box: " << box->text().toStdString();
+            box->reject();
+            QTimer::singleShot(0, &alive, next);
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            QTimer::singleShot(10, &alive, next);
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        if (done < acts.size())
+            acts[done](dialog);
+        ++done;
+        if (dialog->isVisible())
+            dialog->reject();
+        QTimer::singleShot(0, &alive, next);
+    };
+    QTimer::singleShot(0, &alive, next);
+    show();
+    EXPECT_EQ(done, acts.size()) << "another number of dialogs was shown than expected";
+}
+
+// Qt's own dialog, typed into as a user would: the question is about the file
+// with its extension, and goes through the program's message box.
+TEST(CommonDialog, TheRealSaveDialogAsksAboutTheFileWithItsExtension)
+{
+    QTemporaryDir folder;
+    const QString written = folder.filePath("Set For 03_08_26.set");
+    writeFile(written);
+    ScriptedMsgBox msgBox;
+    CommonDialog cd;
+    cd.Filter = "SET Files|*.set";
+    cd.Flags = CommonDialog::cdlOFNOverwritePrompt;
+    cd.InitDir = folder.path();
+    auto typeAndAccept = [](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->clear();
+        QTest::keyClicks(name, "Set For 03_08_26");
+        if (name->completer() && name->completer()->popup())
+            name->completer()->popup()->hide();
+        ASSERT_EQ(name->text(), "Set For 03_08_26");
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+    // After No the dialog is back in the same folder with the name as typed.
+    auto acceptAgain = [&](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text().toStdString(), "Set For 03_08_26");
+        EXPECT_EQ(QDir::cleanPath(dialog->directory().absolutePath()), QDir::cleanPath(folder.path()));
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+    msgBox.expect("Set For 03_08_26.set already exists.", vbNo);
+    msgBox.expect("Set For 03_08_26.set already exists.", vbYes);
+    bool saved = false;
+    withRealDialogs([&] { saved = cd.ShowSave(); }, {typeAndAccept, acceptAgain});
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(QDir::cleanPath(cd.FileName), QDir::cleanPath(written));
+}
+
+// Every filter lists the files its pattern part names, read by Qt's own dialog.
+TEST(CommonDialog, EveryRealNameFilterListsTheFilesItsPatternsName)
+{
+    QTemporaryDir folder;
+    const QStringList names = {"a.txt", "b.rtf", "c.htm", "d.html", "e.shtml", "f.bmp", "g.jpg", "h.gif", "i.set"};
+    for (const QString& name : names)
+        writeFile(folder.filePath(name));
+    const QString attachments = "All Files (*.*)|*.*|HTML Files (*.htm;*.html;*.shtml)|*.htm;*.html;*.shtml|"
+                                "Images (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif";
+    struct Case {
+        QString filter;
+        int index;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {"Text Files(*.txt, *.rtf)|*.txt;*.rtf", 1, {"a.txt", "b.rtf"}},
+        {attachments, 1, names},
+        {attachments, 2, {"c.htm", "d.html", "e.shtml"}},
+        {attachments, 3, {"f.bmp", "g.jpg", "h.gif"}},
+        {"SET Files|*.set", 1, {"i.set"}},
+    };
+    for (const Case& c : cases) {
+        CommonDialog cd;
+        cd.Filter = c.filter;
+        cd.FilterIndex = c.index;
+        cd.InitDir = folder.path();
+        QStringList listed;
+        auto readList = [&](QFileDialog* dialog) {
+            auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(files, nullptr);
+            // The files the list shows, once the folder is read.
+            auto shown = [&] {
+                listed.clear();
+                const QAbstractItemModel* model = files->model();
+                for (int r = 0; r < model->rowCount(files->rootIndex()); ++r) {
+                    const QModelIndex index = model->index(r, 0, files->rootIndex());
+                    if (model->flags(index) & Qt::ItemIsEnabled)
+                        listed << index.data().toString();
+                }
+                listed.sort();
+                return listed == c.listed;
+            };
+            (void)QTest::qWaitFor(shown, 1000);
+        };
+        withRealDialogs([&] { cd.ShowOpen(); }, {readList});
+        EXPECT_EQ(listed.join(' ').toStdString(), c.listed.join(' ').toStdString())
+            << c.filter.toStdString() << ", filter " << c.index;
+    }
 }
 
 TEST(HelpViewer, ShowsTheHelpFileAndRefusesAMissingOne)

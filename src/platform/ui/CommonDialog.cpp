@@ -3,6 +3,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/HelpViewer.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,6 +91,63 @@ void sizeToShowEveryColumn(QFileDialog& dialog)
     });
 }
 
+// The program's filter read as pairs of a description and its patterns:
+// "Text Files(*.txt, *.rtf)|*.txt;*.rtf" gives one filter of two patterns.
+struct NameFilter {
+    QString description;
+    QStringList patterns;
+};
+
+QList<NameFilter> nameFilters(const QString& filter)
+{
+    QList<NameFilter> result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        NameFilter f{parts.at(i).trimmed(), {}};
+        for (const QString& pattern : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!pattern.trimmed().isEmpty())
+                f.patterns << pattern.trimmed();
+        result << f;
+    }
+    return result;
+}
+
+// The one extension a filter names ("*.set" gives "set"); empty when it names
+// several, or a pattern that is not one extension ("*.*").
+QString soleExtension(const QList<NameFilter>& filters, int index)
+{
+    if (index < 1 || index > filters.size() || filters.at(index - 1).patterns.size() != 1)
+        return {};
+    const QString& pattern = filters.at(index - 1).patterns.first();
+    if (!pattern.startsWith(QLatin1String("*.")))
+        return {};
+    const QString extension = pattern.mid(2);
+    for (const QChar ch : extension)
+        if (QStringView(u"*?[] ").contains(ch))
+            return {};
+    return extension;
+}
+
+// A saved file gets its filter's extension unless its name already ends in it,
+// so that it shows in the Open list of its kind ("Set For 03.08.26" included).
+QString withExtension(const QString& path, const QString& extension)
+{
+    if (extension.isEmpty() || path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
+        return path;
+    return path + QLatin1Char('.') + extension;
+}
+
+// Asked by the program itself, after the extension is on, so that the question
+// is about the file that is really written, whichever dialog Qt shows.
+bool replaceAgreed(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists() || file.isDir())
+        return true;
+    const QString question = QStringLiteral("%1 already exists.\rDo you want to replace it?");
+    return MsgBox(question.arg(QDir::toNativeSeparators(path)), vbYesNo | vbExclamation | vbDefaultButton2) == vbYes;
+}
+
 }  // namespace
 
 void CommonDialogSeam::setChooser(Chooser c)
@@ -99,12 +157,17 @@ void CommonDialogSeam::setChooser(Chooser c)
 
 QStringList CommonDialog::qtFilters(const QString& filter)
 {
+    // Qt reads a filter's patterns from inside its last brackets, split at
+    // blanks only: the brackets get the pattern part, whatever the description
+    // held there ("Text Files(*.txt, *.rtf)" would list no .txt file).
     QStringList result;
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts.at(i).trimmed();
-        const QString patterns = QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (!description.contains(QLatin1Char('(')))
+    for (const NameFilter& f : nameFilters(filter)) {
+        const QString patterns = f.patterns.isEmpty() ? QStringLiteral("*") : f.patterns.join(QLatin1Char(' '));
+        QString description = f.description;
+        const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+        if (open >= 0 && description.endsWith(QLatin1Char(')')))
+            description = description.left(open) + QLatin1Char('(') + patterns + QLatin1Char(')');
+        else
             description += QStringLiteral(" (%1)").arg(patterns);
         result << description;
     }
@@ -130,49 +193,75 @@ bool CommonDialog::ShowIn(Mode mode, const QString& folder, const QString& filte
     return show(mode);
 }
 
+std::optional<QStringList> CommonDialog::choose(Mode mode, bool multi, const QString& fileName,
+                                                const QString& initDir, int* filterIndex) const
+{
+    if (chooser) {
+        if (*filterIndex < 1 || *filterIndex > nameFilters(Filter).size())
+            *filterIndex = 1;
+        return chooser({mode, fileName, Filter, initDir, DialogTitle,
+                        Flags | (multi ? int(cdlOFNAllowMultiselect) : 0), CancelError});
+    }
+
+    QFileDialog dialog(QApplication::activeWindow(), DialogTitle);
+    dialog.setAcceptMode(mode == Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(mode == Mode::Save ? QFileDialog::AnyFile
+                                          : (multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
+    // The program asks before replacing, about the name with its extension.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = qtFilters(Filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        if (*filterIndex >= 1 && *filterIndex <= filters.size())
+            dialog.selectNameFilter(filters.at(*filterIndex - 1));
+    }
+    const QFileInfo preset(fileName);
+    if (!initDir.isEmpty())
+        dialog.setDirectory(initDir);
+    else if (preset.isAbsolute())
+        dialog.setDirectory(preset.absolutePath());
+    if (!fileName.isEmpty())
+        dialog.selectFile(preset.fileName());
+    sizeToShowEveryColumn(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    *filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return dialog.selectedFiles();
+}
+
 bool CommonDialog::show(Mode mode)
 {
     const bool multi = (Flags & cdlOFNAllowMultiselect) && mode == Mode::Open;
     // Multiple selection belongs to the use that asked for it only.
     Flags &= ~cdlOFNAllowMultiselect;
 
-    std::optional<QStringList> chosen;
-    if (chooser) {
-        chosen = chooser({mode, FileName, Filter, InitDir, DialogTitle,
-                          Flags | (multi ? int(cdlOFNAllowMultiselect) : 0), CancelError});
-    } else {
-        QFileDialog dialog(QApplication::activeWindow(), DialogTitle);
-        dialog.setAcceptMode(mode == Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        dialog.setFileMode(mode == Mode::Save ? QFileDialog::AnyFile
-                                              : (multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
-        if (!(Flags & cdlOFNOverwritePrompt))
-            dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        const QStringList filters = qtFilters(Filter);
-        if (!filters.isEmpty()) {
-            dialog.setNameFilters(filters);
-            if (FilterIndex >= 1 && FilterIndex <= filters.size())
-                dialog.selectNameFilter(filters.at(FilterIndex - 1));
+    QString presetName = FileName;
+    QString presetDir = InitDir;
+    for (;;) {
+        int filterIndex = FilterIndex;
+        const std::optional<QStringList> chosen = choose(mode, multi, presetName, presetDir, &filterIndex);
+        if (!chosen || chosen->isEmpty())
+            return false;
+        QStringList paths;
+        for (const QString& path : *chosen)
+            paths << QFileInfo(path).absoluteFilePath();
+        if (mode == Mode::Save) {
+            const QString typed = paths.first();
+            paths.first() = withExtension(typed, soleExtension(nameFilters(Filter), filterIndex));
+            // No shows the dialog again, on the name and folder just chosen.
+            if ((Flags & cdlOFNOverwritePrompt) && !replaceAgreed(paths.first())) {
+                presetName = typed;
+                presetDir = QFileInfo(typed).absolutePath();
+                continue;
+            }
         }
-        const QFileInfo preset(FileName);
-        if (!InitDir.isEmpty())
-            dialog.setDirectory(InitDir);
-        else if (preset.isAbsolute())
-            dialog.setDirectory(preset.absolutePath());
-        if (!FileName.isEmpty())
-            dialog.selectFile(preset.fileName());
-        sizeToShowEveryColumn(dialog);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles();
+        fileNames_.clear();
+        for (const QString& path : paths)
+            fileNames_ << QDir::toNativeSeparators(path);
+        FileName = fileNames_.first();
+        lastFolder_ = QFileInfo(FileName).absolutePath();
+        return true;
     }
-
-    if (!chosen || chosen->isEmpty())
-        return false;
-    fileNames_.clear();
-    for (const QString& path : *chosen)
-        fileNames_ << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    FileName = fileNames_.first();
-    lastFolder_ = QFileInfo(FileName).absolutePath();
-    return true;
 }
 
 QString CommonDialog::lastFolder() const

@@ -8,7 +8,9 @@
 // The program's one shared open/save dialog. Its properties stay from one use
 // to the next: a use sets what it needs and finds the rest as the last use
 // left it. A cancel always comes back as false, whatever CancelError says, so
-// every caller simply ends its command.
+// every caller simply ends its command. A save whose filter names one
+// extension ("*.set") puts it on a name that does not end in it, and asks
+// before replacing (cdlOFNOverwritePrompt) about that file, through MsgBox.
 class CommonDialog {
 public:
     enum FlagBits {
@@ -51,6 +53,10 @@ public:
 
 private:
     bool show(Mode mode);
+    // One showing of the dialog (or the test's chooser); filterIndex comes back
+    // as the filter the user chose.
+    std::optional<QStringList> choose(Mode mode, bool multi, const QString& fileName, const QString& initDir,
+                                      int* filterIndex) const;
     QStringList fileNames_;
     QString lastFolder_;
 };
