@@ -131,7 +131,7 @@ TEST_F(SongCollectionWindowTest, AChartThatIsMissingOrUnreadableIsLeftOutAndName
     EXPECT_EQ(capture.allText().count("Amazing Grace page 1"), 1);
 }
 
-TEST_F(SongCollectionWindowTest, AChartTheGridCannotSaveEndsThePrint)
+TEST_F(SongCollectionWindowTest, AChartTheGridCannotSaveEndsThePrintAndTheEmail)
 {
     PrintCapture capture;
     const QString grace = writeChart("grace.qvs", "Amazing Grace");
@@ -148,6 +148,12 @@ TEST_F(SongCollectionWindowTest, AChartTheGridCannotSaveEndsThePrint)
     msgBox.verify();
     EXPECT_TRUE(capture.pdfs().isEmpty());
     EXPECT_EQ(collection(w).maxRows(), 42);  // what was appended so far
+
+    msgBox.expect("save to buffer failed");
+    msgBox.expect("gone.qvs");
+    w->Command1->click();
+    msgBox.verify();
+    EXPECT_EQ(WindowRegistry::instance().find<frmEmail>(), nullptr);
 }
 
 TEST_F(SongCollectionWindowTest, EmailHandsTheCollectionOverWithoutANoteButton)
