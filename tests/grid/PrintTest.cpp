@@ -292,4 +292,35 @@ TEST(PrintRenderer, TextRunsOnIntoEmptyNeighboursOnlyWhenAllowed)
     EXPECT_FALSE(inkIn(renderFirstPage(sheet, s, true), 95, 120));
 }
 
+TEST(PrintRenderer, ASpanDrawsNoLinesOfTheCellsItCovers)
+{
+    // As the schedule: column separators on every row, a title spanning the top row.
+    Sheet sheet(4, 3);
+    sheet.setBorders(1, -1, 1, -1, BorderRight, true);
+    sheet.setBorders(3, -1, 4, -1, BorderLeft, true);
+    sheet.addSpan(1, 1, 4, 1);
+    sheet.setText(1, 1, QStringLiteral("S"));
+    PrintSettings s = bare();
+    s.border = false;
+    s.gridLines = false;
+    const QImage page = renderFirstPage(sheet, s, false);
+    // Columns meet at x = 81, 126 and 171; row 1 spans y 36 to 48.75, row 2 down to 61.5.
+    auto lineAt = [&](int x, int y0, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            if (qGray(page.pixel(x, y)) >= 128 && qGray(page.pixel(x - 1, y)) >= 128)
+                return false;
+        return true;
+    };
+    auto inkAt = [&](int x, int y0, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            if (qGray(page.pixel(x, y)) < 128 || qGray(page.pixel(x - 1, y)) < 128)
+                return true;
+        return false;
+    };
+    for (int x : {81, 126, 171}) {
+        EXPECT_FALSE(inkAt(x, 38, 46)) << "a line crosses the span at x " << x;
+        EXPECT_TRUE(lineAt(x, 51, 59)) << "no line below the span at x " << x;
+    }
+}
+
 }  // namespace

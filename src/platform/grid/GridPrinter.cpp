@@ -283,15 +283,24 @@ void renderPage(QPainter& painter, const Sheet& sheet, const PrintSettings& s, b
             painter.drawImage(QRectF(rect.center() - QPointF(size.width() / 2, size.height() / 2), size), image);
         }
 
-    // Cell borders, then the frame around the printout.
+    // Cell borders, then the frame around the printout. A span draws its
+    // anchor's edges around the whole span, as on screen; the cells it covers
+    // draw none of their own.
     painter.setPen(QPen(Qt::black, 0.75));
     painter.setBrush(Qt::NoBrush);
     for (int r = pg.row1; r <= pg.row2; ++r)
         for (int c = pg.col1; c <= pg.col2; ++c) {
-            const CellFormat& f = sheet.look(c, r);
+            QRectF rect = cellRect(c, r);
+            int anchorC = c, anchorR = r;
+            if (const std::optional<Span> sp = sheet.spanAt(c, r)) {
+                if (spanRect(*sp, &rect) != std::make_pair(c, r))
+                    continue;
+                anchorC = sp->col;
+                anchorR = sp->row;
+            }
+            const CellFormat& f = sheet.look(anchorC, anchorR);
             if (!f.borders)
                 continue;
-            const QRectF rect = cellRect(c, r);
             if (f.borders & BorderLeft)
                 painter.drawLine(rect.topLeft(), rect.bottomLeft());
             if (f.borders & BorderTop)
