@@ -3,7 +3,10 @@
 #include "platform/grid/PlainPrint.h"
 #include "platform/grid/fpSpread.h"
 #include "support/PdfText.h"
+#include "support/ScriptedMsgBox.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -322,5 +325,56 @@ TEST(PrintRenderer, ASpanDrawsNoLinesOfTheCellsItCovers)
         EXPECT_TRUE(lineAt(x, 51, 59)) << "no line below the span at x " << x;
     }
 }
+
+struct FailingPrintCase {
+    const char* name;
+    std::function<void(PrintCapture&)> spoil;  // makes the print layer fail
+    const char* reason;
+};
+class FailingPrint : public ::testing::TestWithParam<FailingPrintCase> {};
+
+TEST_P(FailingPrint, SaysOnceThatThePrintDidNotHappen)
+{
+    const FailingPrintCase& c = GetParam();
+    PrintCapture capture;
+    c.spoil(capture);
+    ScriptedMsgBox msgBox;
+    fpSpread grid;
+    grid.setText(1, 1, QStringLiteral("Amazing Grace"));
+    grid.printSettings().jobName = QStringLiteral("Worship Schedule");
+
+    msgBox.expect(QStringLiteral("The print did not happen: "), vbOK, QStringLiteral("Quirevale"));
+    EXPECT_FALSE(grid.printSheet(1));
+    msgBox.verify();
+    msgBox.expect(QStringLiteral("The print did not happen: "), vbOK, QStringLiteral("Quirevale"));
+    EXPECT_FALSE(plainGridPrint(grid));
+    msgBox.verify();
+    ASSERT_EQ(msgBox.shown().size(), 2u) << "one box for each print";
+    EXPECT_TRUE(msgBox.shown()[0].prompt.contains(QLatin1String(c.reason))) << msgBox.shown()[0].prompt.toStdString();
+    EXPECT_EQ(msgBox.shown()[0].icon(), vbExclamation);
+    EXPECT_TRUE(capture.pdfs().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailingPrint,
+    ::testing::Values(
+        FailingPrintCase{"the print folder cannot be made",
+                         [](PrintCapture& capture) {
+                             QFile file(QDir(capture.folder()).filePath(QStringLiteral("taken")));
+                             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                             qputenv("QUIREVALE_PRINT_TO",
+                                     QFile::encodeName(QDir(file.fileName()).filePath(QStringLiteral("prints"))));
+                         },
+                         "cannot be made"},
+        FailingPrintCase{"the printout cannot be written",
+                         [](PrintCapture& capture) {
+                             ASSERT_TRUE(QDir(capture.folder()).mkdir(QStringLiteral("0001-Worship Schedule.pdf")));
+                         },
+                         "cannot be written"}),
+    [](const auto& info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        return name.toStdString();
+    });
 
 }  // namespace
