@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"span one column past the edge", "[1,2,2,1]", "[2,2,3,1]"},
         DamageCase{"span one row past the edge", "[1,2,2,1]", "[1,2,2,4]"},
         DamageCase{"rows summed over the sheets beyond the limit", "\"rows\":4,", "\"rows\":500001,",
-                   "\"rows\":20,", "\"rows\":500000,", 3000000},
+                   "\"rows\":20,", "\"rows\":500000,", 5000000},
         DamageCase{"spans that overlap", "[1,2,2,1]", "[1,2,2,1],[2,1,1,2]"},
         DamageCase{"a cell twice", "[1,1,\"kept\",1]", "[1,1,\"kept\",1],[1,1,\"again\",0]"},
         DamageCase{"a million empty rows in a few bytes", "\"rows\":4,", "\"rows\":1000000,"}));
@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"span to the right edge", "[1,2,2,1]", "[2,2,2,1]"},
         DamageCase{"span to the last row", "[1,2,2,1]", "[1,2,2,3]"},
         DamageCase{"rows summed over the sheets at the limit", "\"rows\":4,", "\"rows\":500000,",
-                   "\"rows\":20,", "\"rows\":500000,", 3000000},
+                   "\"rows\":20,", "\"rows\":500000,", 5000000},
         DamageCase{"spans side by side", "[1,2,2,1]", "[1,2,2,1],[3,1,1,2],[1,3,3,1]"}));
 
 // A sheet's width costs nothing where no cell is: an empty formatted cell in

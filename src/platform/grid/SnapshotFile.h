@@ -19,11 +19,14 @@ inline constexpr int kVersion = 1;
 inline constexpr qint64 kMaxFileBytes = 16LL * 1024 * 1024;
 
 // The most a file of `fileBytes` may make the loader build, in bytes: a file
-// that describes more (a huge empty sheet in a few bytes) is refused.
+// that describes more (a huge empty sheet in a few bytes) is refused. With
+// the file's own bytes, the largest load stays under 200 MB (bench_gridfiles
+// measures it).
 inline constexpr qint64 loadBudget(qint64 fileBytes)
 {
-    return 2LL * 1024 * 1024 + 16 * fileBytes;
+    return 2LL * 1024 * 1024 + 10 * fileBytes;
 }
+static_assert(loadBudget(kMaxFileBytes) + kMaxFileBytes < 185LL * 1024 * 1024);
 
 QByteArray encode(const GridModel& grid);
 // The file content for the grid, or nothing when the loader would refuse that
