@@ -25,7 +25,8 @@ using namespace grid;
 
 namespace {
 
-// Peak resident memory from here on: the kernel's high-water mark, reset.
+// Peak resident memory from here on: the kernel's high-water mark, reset
+// (it keeps the peak after the memory is freed again).
 class PeakMemory {
 public:
     PeakMemory()
@@ -136,40 +137,46 @@ QString worstFile(int kind)
     return path;
 }
 
+// The peak memory of one run of `work`, outside the timed runs.
+double peakOf(const std::function<void()>& work)
+{
+    PeakMemory memory;
+    work();
+    return memory.megabytes();
+}
+
+void readAll(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    benchmark::DoNotOptimize(file.readAll());
+}
+
 void ReadWorstFileAlone(benchmark::State& state)
 {
     const QString path = worstFile(int(state.range(0)));
-    double peak = 0;
-    for (auto _ : state) {
-        PeakMemory memory;
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(file.readAll());
-        peak = std::max(peak, memory.megabytes());
-    }
+    for (auto _ : state)
+        readAll(path);
     state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
-    state.counters["peak_MB"] = peak;
+    state.counters["peak_MB"] = peakOf([&] { readAll(path); });
 }
 BENCHMARK(ReadWorstFileAlone)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void LoadWorstFile(benchmark::State& state)
 {
     const QString path = worstFile(int(state.range(0)));
-    double peak = 0;
-    for (auto _ : state) {
-        PeakMemory memory;
-        {
-            GridModel target;
-            QString error;
-            if (!SnapshotFile::load(target, path, &error)) {
-                state.SkipWithError(qPrintable(error));
-                break;
-            }
-            peak = std::max(peak, memory.megabytes());
+    QString error;
+    auto load = [&] {
+        GridModel target;
+        return SnapshotFile::load(target, path, &error);
+    };
+    for (auto _ : state)
+        if (!load()) {
+            state.SkipWithError(qPrintable(error));
+            return;
         }
-    }
     state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
-    state.counters["peak_MB"] = peak;
+    state.counters["peak_MB"] = peakOf([&] { load(); });
 }
 BENCHMARK(LoadWorstFile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
