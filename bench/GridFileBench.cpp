@@ -1,7 +1,7 @@
 // The grid files' memory goal: loading any file within the loader's size
-// limit stays under 200 MB at its peak and well under a second. Each file is
-// loaded beside the bare read of the same file; both print their peak memory
-// (MB above what the process held before).
+// limit peaks under 200 MB. Each file is loaded beside the bare read of the
+// same file; both print their time and their peak memory (MB above what the
+// process held before).
 // 0 = the loader's worst case: distinct formats up to its budget, padded to
 //     the size limit;
 // 1 = spans of two cells filling the size limit;
