@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the grid's snapshot loader. Whatever it accepts must
-// be a usable grid that saves and loads again to the same content, and no
+// be a usable grid whose saved file loads again to the same content (or that
+// the saver refuses, as a grid whose file could not be opened again), and no
 // input may make the loader hold more than the budget for its size.
 //
 // Run: build-fuzz/fuzz/fuzz_snapshot CORPUS_DIR fuzz/corpus
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -91,7 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     grid.setSheet(grid.sheetCount());
     grid.setMaxRows(grid.maxRows() + 1);
     grid.sortRows(-1, -1, -1, -1, {grid::SortKey{1, grid::SortOrder::Descending}});
-    const QByteArray again = grid::SnapshotFile::encode(grid);
+    // A grid whose file the loader would refuse (a million empty rows carried
+    // by blanks that a save drops) is not saved at all.
+    const std::optional<QByteArray> saved = grid::SnapshotFile::encodeToOpenAgain(grid);
+    if (!saved)
+        return 0;
+    const QByteArray& again = *saved;
     grid::GridModel::State second;
     if (!grid::SnapshotFile::decode(again, second))
         std::abort();

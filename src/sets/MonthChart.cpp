@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 const std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar",  "Apr", "May", "June",
@@ -24,6 +26,18 @@ QRect MonthChart::barFor(int index, int plays)
 {
     const int height = kPlayHeight * plays;
     return QRect(kBarLefts[size_t(index)], kBaseLine - height, kBarWidth, height);
+}
+
+QRect MonthChart::labelColumn(int index)
+{
+    // The bars stand closer together than twelve columns of the whole picture
+    // would, so the columns take the bars' mean spacing, the first and last
+    // centred on their bars.
+    const double pitch = double(kBarLefts.back() - kBarLefts.front()) / 11;
+    const double start = kBarLefts.front() + kBarWidth / 2.0 - pitch / 2;
+    const int left = int(std::lround(start + index * pitch));
+    const int right = int(std::lround(start + (index + 1) * pitch));
+    return QRect(left, kBaseLine, right - left, kPictureTop + kPictureHeight - kBaseLine);
 }
 
 void MonthChart::clearBars(int top)
@@ -67,13 +81,10 @@ void MonthChart::paintEvent(QPaintEvent*)
     painter.setPen(QPen(Qt::black, 1));
     painter.drawLine(1, y(kBaseLine), right - 1, y(kBaseLine));
 
-    // Twelve equal columns of the picture, labelled under the base line.
-    const double column = double(kPictureWidth) / 12;
-    const int labelTop = y(kBaseLine) + 2;
-    const int labelBottom = y(kPictureTop + kPictureHeight) - 2;
     for (int m = 0; m < 12; ++m) {
-        const QRect cell(x(kPictureLeft + int(m * column)), labelTop, Twips::toPixels(int(column)),
-                         labelBottom - labelTop);
+        const QRect column = labelColumn(m);
+        const QRect cell(x(column.left()), y(column.top()) + 2, Twips::toPixels(column.width()),
+                         Twips::toPixels(column.height()) - 4);
         painter.drawText(cell, Qt::AlignHCenter | Qt::AlignVCenter, QString::fromLatin1(kMonths[size_t(m)]));
     }
 

@@ -28,6 +28,8 @@ public:
 
     // Month m's bar (index m - 1) for a count of plays, in window twips.
     static QRect barFor(int index, int plays);
+    // The column under the base line that holds month m's label (index m - 1), in window twips.
+    static QRect labelColumn(int index);
 
     // Every bar empty (height 0), its top at `top`.
     void clearBars(int top);

@@ -3,7 +3,10 @@
 #include "platform/grid/PlainPrint.h"
 #include "platform/grid/fpSpread.h"
 #include "support/PdfText.h"
+#include "support/ScriptedMsgBox.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -291,5 +294,87 @@ TEST(PrintRenderer, TextRunsOnIntoEmptyNeighboursOnlyWhenAllowed)
     sheet.setText(2, 1, QStringLiteral("."));
     EXPECT_FALSE(inkIn(renderFirstPage(sheet, s, true), 95, 120));
 }
+
+TEST(PrintRenderer, ASpanDrawsNoLinesOfTheCellsItCovers)
+{
+    // As the schedule: column separators on every row, a title spanning the top row.
+    Sheet sheet(4, 3);
+    sheet.setBorders(1, -1, 1, -1, BorderRight, true);
+    sheet.setBorders(3, -1, 4, -1, BorderLeft, true);
+    sheet.addSpan(1, 1, 4, 1);
+    sheet.setText(1, 1, QStringLiteral("S"));
+    PrintSettings s = bare();
+    s.border = false;
+    s.gridLines = false;
+    const QImage page = renderFirstPage(sheet, s, false);
+    // Columns meet at x = 81, 126 and 171; row 1 spans y 36 to 48.75, row 2 down to 61.5.
+    auto lineAt = [&](int x, int y0, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            if (qGray(page.pixel(x, y)) >= 128 && qGray(page.pixel(x - 1, y)) >= 128)
+                return false;
+        return true;
+    };
+    auto inkAt = [&](int x, int y0, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            if (qGray(page.pixel(x, y)) < 128 || qGray(page.pixel(x - 1, y)) < 128)
+                return true;
+        return false;
+    };
+    for (int x : {81, 126, 171}) {
+        EXPECT_FALSE(inkAt(x, 38, 46)) << "a line crosses the span at x " << x;
+        EXPECT_TRUE(lineAt(x, 51, 59)) << "no line below the span at x " << x;
+    }
+}
+
+struct FailingPrintCase {
+    const char* name;
+    std::function<void(PrintCapture&)> spoil;  // makes the print layer fail
+    const char* reason;
+};
+class FailingPrint : public ::testing::TestWithParam<FailingPrintCase> {};
+
+TEST_P(FailingPrint, SaysOnceThatThePrintDidNotHappen)
+{
+    const FailingPrintCase& c = GetParam();
+    PrintCapture capture;
+    c.spoil(capture);
+    ScriptedMsgBox msgBox;
+    fpSpread grid;
+    grid.setText(1, 1, QStringLiteral("Amazing Grace"));
+    grid.printSettings().jobName = QStringLiteral("Worship Schedule");
+
+    msgBox.expect(QStringLiteral("The print did not happen: "), vbOK, QStringLiteral("Quirevale"));
+    EXPECT_FALSE(grid.printSheet(1));
+    msgBox.verify();
+    msgBox.expect(QStringLiteral("The print did not happen: "), vbOK, QStringLiteral("Quirevale"));
+    EXPECT_FALSE(plainGridPrint(grid));
+    msgBox.verify();
+    ASSERT_EQ(msgBox.shown().size(), 2u) << "one box for each print";
+    EXPECT_TRUE(msgBox.shown()[0].prompt.contains(QLatin1String(c.reason))) << msgBox.shown()[0].prompt.toStdString();
+    EXPECT_EQ(msgBox.shown()[0].icon(), vbExclamation);
+    EXPECT_TRUE(capture.pdfs().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailingPrint,
+    ::testing::Values(
+        FailingPrintCase{"the print folder cannot be made",
+                         [](PrintCapture& capture) {
+                             QFile file(QDir(capture.folder()).filePath(QStringLiteral("taken")));
+                             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                             qputenv("QUIREVALE_PRINT_TO",
+                                     QFile::encodeName(QDir(file.fileName()).filePath(QStringLiteral("prints"))));
+                         },
+                         "cannot be made"},
+        FailingPrintCase{"the printout cannot be written",
+                         [](PrintCapture& capture) {
+                             ASSERT_TRUE(QDir(capture.folder()).mkdir(QStringLiteral("0001-Worship Schedule.pdf")));
+                         },
+                         "cannot be written"}),
+    [](const auto& info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        return name.toStdString();
+    });
 
 }  // namespace

@@ -2,10 +2,12 @@
 #include "platform/grid/fpSpread.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 using namespace grid;
@@ -260,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"span one column past the edge", "[1,2,2,1]", "[2,2,3,1]"},
         DamageCase{"span one row past the edge", "[1,2,2,1]", "[1,2,2,4]"},
         DamageCase{"rows summed over the sheets beyond the limit", "\"rows\":4,", "\"rows\":500001,",
-                   "\"rows\":20,", "\"rows\":500000,", 3000000},
+                   "\"rows\":20,", "\"rows\":500000,", 5000000},
         DamageCase{"spans that overlap", "[1,2,2,1]", "[1,2,2,1],[2,1,1,2]"},
         DamageCase{"a cell twice", "[1,1,\"kept\",1]", "[1,1,\"kept\",1],[1,1,\"again\",0]"},
         DamageCase{"a million empty rows in a few bytes", "\"rows\":4,", "\"rows\":1000000,"}));
@@ -285,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"span to the right edge", "[1,2,2,1]", "[2,2,2,1]"},
         DamageCase{"span to the last row", "[1,2,2,1]", "[1,2,2,3]"},
         DamageCase{"rows summed over the sheets at the limit", "\"rows\":4,", "\"rows\":500000,",
-                   "\"rows\":20,", "\"rows\":500000,", 3000000},
+                   "\"rows\":20,", "\"rows\":500000,", 5000000},
         DamageCase{"spans side by side", "[1,2,2,1]", "[1,2,2,1],[3,1,1,2],[1,3,3,1]"}));
 
 // A sheet's width costs nothing where no cell is: an empty formatted cell in
@@ -306,6 +308,90 @@ TEST_F(SnapshotFileTest, WideSheetWithOneCellOnEveryRowLoadsAgain)
     EXPECT_FALSE(loaded.bold(kMaxCols - 1, 30000));
     EXPECT_EQ(SnapshotFile::encode(loaded), SnapshotFile::encode(source));
 }
+
+// What the program saves, it opens again: a grid whose file the loader would
+// refuse is not saved, and the file already there stays as it was.
+struct SaveCase {
+    const char* name;
+    std::function<void(GridModel&)> make;
+    bool saves;
+};
+class SavedFile : public SnapshotFileTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SavedFile, OpensAgainOrIsNotSaved)
+{
+    const SaveCase& c = GetParam();
+    GridModel grid;
+    c.make(grid);
+    writeFile(path("old.set"), "old");
+    QString error;
+    const bool saved = SnapshotFile::save(grid, path("old.set"), &error);
+    ASSERT_EQ(saved, c.saves) << c.name << ": " << error.toStdString();
+    QFile file(path("old.set"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    if (!saved) {
+        EXPECT_EQ(file.readAll(), QByteArray("old")) << c.name;
+        EXPECT_EQ(error, QStringLiteral("The grid is too large to save: its file could not be opened again."));
+        return;
+    }
+    file.close();
+    GridModel loaded;
+    ASSERT_TRUE(SnapshotFile::load(loaded, path("old.set"), &error)) << c.name << ": " << error.toStdString();
+    EXPECT_EQ(SnapshotFile::encode(loaded), SnapshotFile::encode(grid)) << c.name;
+}
+
+// A file of 1,000,000 empty rows that carries its size in blanks, so it
+// loads; a saved copy would be a million rows in a few bytes.
+QByteArray millionEmptyRows()
+{
+    GridModel one;
+    one.setMaxCols(1);
+    const QByteArray blanks(6'000'000, ' ');
+    return edited(edited(SnapshotFile::encode(one), "\"rows\":20,", "\"rows\":1000000,"), "\"cells\":[]",
+                  "\"cells\":[]" + blanks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavedFile,
+    ::testing::Values(
+        SaveCase{"a million empty rows, loaded from a file",
+                 [](GridModel& g) {
+                     GridModel::State state;
+                     QString error;
+                     ASSERT_TRUE(SnapshotFile::decode(millionEmptyRows(), state, &error)) << error.toStdString();
+                     g.swapState(state);
+                 },
+                 false},
+        SaveCase{"many rows that each hold a text",
+                 [](GridModel& g) {
+                     g.setMaxCols(1);
+                     g.setMaxRows(100'000);
+                     for (int r = 1; r <= 100'000; ++r)
+                         g.setText(1, r, QStringLiteral("x"));
+                 },
+                 true},
+        SaveCase{"rows summed over the sheets beyond the limit",
+                 [](GridModel& g) {
+                     g.setSheetCount(2);
+                     for (int s = 1; s <= 2; ++s) {
+                         g.setSheet(s);
+                         g.setMaxCols(1);
+                         g.setMaxRows(kMaxRows / 2 + s - 1);
+                         g.setText(1, 1, QString(3'000'000, QLatin1Char('x')));
+                     }
+                 },
+                 false},
+        SaveCase{"texts beyond the file size limit",
+                 [](GridModel& g) {
+                     for (int r = 1; r <= 17; ++r)
+                         g.setText(1, r, QString(1 << 20, QLatin1Char('x')));
+                 },
+                 false}),
+    [](const auto& info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        return name.toStdString();
+    });
 
 TEST_F(SnapshotFileTest, FileDescribingFarMoreThanItHoldsIsRefusedByName)
 {

@@ -255,6 +255,26 @@ TEST(MonthChartLayout, BarsLieInsideThePictureInOrderWithoutOverlap)
     }
 }
 
+TEST(MonthChartLayout, EachMonthsBarStandsOverItsOwnLabel)
+{
+    const QRect picture(MonthChart::kPictureLeft, MonthChart::kPictureTop, MonthChart::kPictureWidth,
+                        MonthChart::kPictureHeight);
+    for (int m = 0; m < 12; ++m) {
+        const QRect column = MonthChart::labelColumn(m);
+        const QRect bar = MonthChart::barFor(m, 1);
+        const double centre = bar.left() + bar.width() / 2.0;
+        EXPECT_GE(centre, column.left()) << "month " << m + 1;
+        EXPECT_LT(centre, column.left() + column.width()) << "month " << m + 1;
+        EXPECT_TRUE(picture.contains(column)) << "month " << m + 1;
+        EXPECT_EQ(column.top(), MonthChart::kBaseLine);
+        if (m > 0) {
+            const QRect before = MonthChart::labelColumn(m - 1);
+            EXPECT_NEAR(column.left(), before.left() + before.width(), 1) << "month " << m + 1;
+            EXPECT_NEAR(column.width(), before.width(), 1) << "month " << m + 1;
+        }
+    }
+}
+
 TEST_F(HistoryTest, YearQuery_ReadsThroughTheServiceDayIndexAndGivesTheSameRowsWithoutIt)
 {
     QString plan;

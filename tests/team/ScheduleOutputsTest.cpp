@@ -349,6 +349,24 @@ TEST_F(ScheduleOutputsTest, PrintWhole_PrintsTheCompactedScheduleAndPutsItBack)
     EXPECT_TRUE(w->fpSchedule->rowPageBreak(20)) << "the user's schedule keeps its own marks";
 }
 
+TEST_F(ScheduleOutputsTest, PrintThatDoesNotHappen_SaysSoOnceAndPutsTheScheduleBack)
+{
+    PrintCapture capture;
+    // The job's file name is taken by a folder: the printout cannot be written.
+    ASSERT_TRUE(QDir(capture.folder()).mkdir("0001-Worship Schedule.pdf"));
+    frmSchedule* w = threeWeeks();
+    const QStringList before = allTexts(*w->fpSchedule);
+    const std::vector<double> widthsBefore = widths(w);
+    chooseWhole(w, false);
+    msgBox.expect("The print did not happen: ", vbOK, "Quirevale");
+    w->cmdSend->click();
+    msgBox.verify();
+    EXPECT_EQ(msgBox.shown().size(), 1u);
+    EXPECT_TRUE(capture.pdfs().isEmpty());
+    EXPECT_TRUE(w->frmChooseEmail->isHidden());
+    expectRestored(w, before, widthsBefore);
+}
+
 TEST_F(ScheduleOutputsTest, PrintRange_PrintsOnlyTheChosenWeeksAndABadRangeNothing)
 {
     PrintCapture capture;

@@ -1,6 +1,7 @@
 #include "platform/grid/GridPrinter.h"
 
 #include "platform/grid/CellLayout.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 namespace grid {
 
@@ -283,15 +285,24 @@ void renderPage(QPainter& painter, const Sheet& sheet, const PrintSettings& s, b
             painter.drawImage(QRectF(rect.center() - QPointF(size.width() / 2, size.height() / 2), size), image);
         }
 
-    // Cell borders, then the frame around the printout.
+    // Cell borders, then the frame around the printout. A span draws its
+    // anchor's edges around the whole span, as on screen; the cells it covers
+    // draw none of their own.
     painter.setPen(QPen(Qt::black, 0.75));
     painter.setBrush(Qt::NoBrush);
     for (int r = pg.row1; r <= pg.row2; ++r)
         for (int c = pg.col1; c <= pg.col2; ++c) {
-            const CellFormat& f = sheet.look(c, r);
+            QRectF rect = cellRect(c, r);
+            int anchorC = c, anchorR = r;
+            if (const std::optional<Span> sp = sheet.spanAt(c, r)) {
+                if (spanRect(*sp, &rect) != std::make_pair(c, r))
+                    continue;
+                anchorC = sp->col;
+                anchorR = sp->row;
+            }
+            const CellFormat& f = sheet.look(anchorC, anchorR);
             if (!f.borders)
                 continue;
-            const QRectF rect = cellRect(c, r);
             if (f.borders & BorderLeft)
                 painter.drawLine(rect.topLeft(), rect.bottomLeft());
             if (f.borders & BorderTop)
@@ -324,36 +335,33 @@ QString nextPdfPath(const QString& folder, const QString& jobName)
     return QDir(folder).filePath(QStringLiteral("%1-%2.pdf").arg(last + 1, 4, 10, QLatin1Char('0')).arg(job));
 }
 
-bool printSheet(const GridModel& grid, int sheetIndex, QString* error)
+namespace {
+
+// Sends the sheet to the printer; the reason when the print did not happen.
+std::optional<QString> sendToPrinter(const GridModel& grid, int sheetIndex)
 {
-    if (sheetIndex < 1 || sheetIndex > grid.sheetCount()) {
-        if (error)
-            *error = QStringLiteral("There is no such sheet.");
-        return false;
-    }
+    if (sheetIndex < 1 || sheetIndex > grid.sheetCount())
+        return QStringLiteral("the grid has no sheet %1").arg(sheetIndex);
     const Sheet& sheet = grid.sheetData(sheetIndex);
     const PrintSettings& s = grid.printSettings();
     const QString folder = qEnvironmentVariable("QUIREVALE_PRINT_TO");
 
     std::unique_ptr<QPrinter> printer;
+    QString output;  // what the user would look at: the printer or the file
     if (!folder.isEmpty()) {
-        if (!QDir().mkpath(folder)) {
-            if (error)
-                *error = QStringLiteral("The print folder cannot be made.");
-            return false;
-        }
+        if (!QDir().mkpath(folder))
+            return QStringLiteral("the folder for printouts, %1, cannot be made").arg(QDir::toNativeSeparators(folder));
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(nextPdfPath(folder, s.jobName));
         printer->setPageSize(QPageSize(QPageSize::Letter));
+        output = QStringLiteral("the file %1").arg(QDir::toNativeSeparators(printer->outputFileName()));
     } else {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull()) {
-            if (error)
-                *error = QStringLiteral("No printer is set up.");
-            return false;
-        }
+        if (info.isNull())
+            return QStringLiteral("no printer is set up on this computer");
         printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        output = QStringLiteral("the printer %1").arg(info.printerName());
     }
     printer->setDocName(s.jobName.isEmpty() ? QStringLiteral("grid") : s.jobName);
     printer->setFullPage(true);
@@ -364,26 +372,40 @@ bool printSheet(const GridModel& grid, int sheetIndex, QString* error)
     const QSizeF paper = printer->pageLayout().fullRectPoints().size();
     const PrintLayout layout = paginate(sheet, s, paper);
     if (layout.pages.empty())
-        return true;
+        return std::nullopt;
 
+    const bool toFile = !folder.isEmpty();
     QPainter painter;
-    if (!painter.begin(printer.get())) {
-        if (error)
-            *error = QStringLiteral("The printer cannot be opened.");
-        return false;
-    }
+    if (!painter.begin(printer.get()))
+        return toFile ? output + QStringLiteral(" cannot be written") : output + QStringLiteral(" did not take the job");
+    const QString cutShort = toFile ? output + QStringLiteral(" could not be written in full")
+                                    : output + QStringLiteral(" did not take the whole job");
     const double unit = printer->resolution() / 72.0;
     painter.scale(unit, unit);
     for (int i = 0; i < int(layout.pages.size()); ++i) {
         if (i > 0 && !printer->newPage()) {
-            if (error)
-                *error = QStringLiteral("The printout could not be written.");
             painter.end();
-            return false;
+            return cutShort;
         }
         renderPage(painter, sheet, s, grid.allowCellOverflow(), layout, i, paper);
     }
-    return painter.end();
+    if (!painter.end())
+        return cutShort;
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool printSheet(const GridModel& grid, int sheetIndex, QString* error)
+{
+    const std::optional<QString> failure = sendToPrinter(grid, sheetIndex);
+    if (!failure)
+        return true;
+    if (error)
+        *error = *failure;
+    // Callers go on as if it printed, so the user hears of it here, once.
+    MsgBox(QStringLiteral("The print did not happen: %1.").arg(*failure), vbExclamation);
+    return false;
 }
 
 }  // namespace grid

@@ -33,9 +33,10 @@ QSizeF paperSize(const PrintSettings& settings);
 // The next file name for a job in the PDF folder.
 QString nextPdfPath(const QString& folder, const QString& jobName);
 
-// Prints sheet `sheet` of the grid with its print settings. False when there is
-// no printer or the output could not be written. A sheet with nothing to print
-// prints nothing and succeeds.
+// Prints sheet `sheet` of the grid with its print settings. When the print does
+// not happen (no printer, the printer or the PDF file refuses the job) it says
+// so in one message box and returns false, with the reason in `error`. A sheet
+// with nothing to print prints nothing and succeeds.
 bool printSheet(const GridModel& grid, int sheet, QString* error = nullptr);
 
 }  // namespace grid

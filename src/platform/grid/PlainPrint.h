@@ -13,8 +13,8 @@ struct PrintSettings;
 // page width when wider. The settings stay on the grid afterwards.
 void applyPlainPrintSettings(PrintSettings& settings);
 
-// Applies the settings above and prints sheet 1; the result is not reported
-// to the user. Returns whether the print went out.
+// Applies the settings above and prints sheet 1. A print that does not happen
+// is told to the user by the print itself. Returns whether the print went out.
 bool plainGridPrint(GridModel& grid);
 bool plainGridPrint(fpSpread& grid);
 

@@ -224,6 +224,41 @@ qint64 textCost(const QString& s)
 {
     return s.isEmpty() ? 0 : 32 + 2 * qint64(s.size());
 }
+qint64 sheetCost(int cols, int rows)
+{
+    return kSheetCost + qint64(rows + 1) * qint64(sizeof(RowData)) + qint64(cols + 1) * qint64(sizeof(ColumnData));
+}
+inline constexpr qint64 kFormatIndexCost = 8;
+qint64 formatCost(const CellFormat& f)  // a format the sheet did not have yet
+{
+    return kFormatCost + 2 * textCost(f.comboItems) + 2 * textCost(f.picture) + 2 * textCost(f.fontName);
+}
+qint64 cellCost(const QString& text)
+{
+    return kCellCost + textCost(text);
+}
+qint64 printCost(const PrintSettings& p)
+{
+    return textCost(p.header) + textCost(p.footer) + textCost(p.jobName);
+}
+
+// What the reader spends on the file that encode() writes for the grid.
+qint64 loadCost(const GridModel& grid)
+{
+    qint64 cost = printCost(grid.printSettings());
+    for (int i = 1; i <= grid.sheetCount(); ++i) {
+        const Sheet& s = grid.sheetData(i);
+        cost += sheetCost(s.maxCols(), s.maxRows());
+        for (int f = 1; f < s.formats().size(); ++f)
+            cost += kFormatIndexCost + formatCost(s.formats().at(FormatTable::Id(f)));
+        for (int r = 0; r <= s.maxRows(); ++r)
+            for (const Cell& cell : s.rowData(r).cells)
+                if (!cell.text.isEmpty() || cell.fmt != 0)
+                    cost += cellCost(cell.text);
+        cost += qint64(s.spans().size()) * kSpanCost;
+    }
+    return cost;
+}
 
 class Reader {
 public:
@@ -651,7 +686,7 @@ public:
             else skipValue(2);
         });
         need.check();
-        spend(textCost(p.header) + textCost(p.footer) + textCost(p.jobName));
+        spend(printCost(p));
         return p;
     }
 
@@ -685,8 +720,7 @@ public:
             totalRows += rows;
             if (totalRows > kMaxRows)
                 fail(QStringLiteral("the row counts are too large"));
-            spend(kSheetCost + qint64(rows + 1) * qint64(sizeof(RowData))
-                  + qint64(cols + 1) * qint64(sizeof(ColumnData)));
+            spend(sheetCost(cols, rows));
             s = std::make_unique<Sheet>(cols, rows);
         };
 
@@ -719,10 +753,7 @@ public:
                     const int before = sh.formats().size();
                     ids.push_back(sh.formats().intern(format()));
                     const CellFormat& made = sh.formats().at(ids.back());
-                    spend(8 + (sh.formats().size() > before ? kFormatCost + 2 * textCost(made.comboItems)
-                                                                  + 2 * textCost(made.picture)
-                                                                  + 2 * textCost(made.fontName)
-                                                            : 0));
+                    spend(kFormatIndexCost + (sh.formats().size() > before ? formatCost(made) : 0));
                 });
                 haveFormats = true;
             } else if (is("columns")) {
@@ -784,7 +815,7 @@ public:
                     comma("a cell entry");
                     cell.fmt = fmt("a format index");
                     close("a cell entry");
-                    spend(kCellCost + textCost(cell.text));
+                    spend(cellCost(cell.text));
                     pending.push_back(std::move(cell));
                 });
                 store();
@@ -1012,9 +1043,26 @@ bool decode(const QByteArray& content, GridModel::State& state, QString* error)
     }
 }
 
+std::optional<QByteArray> encodeToOpenAgain(const GridModel& grid, QString* error)
+{
+    qint64 rows = 0;
+    for (int i = 1; i <= grid.sheetCount(); ++i)
+        rows += grid.sheetData(i).maxRows();
+    QByteArray content;
+    if (grid.sheetCount() <= kMaxSheets && rows <= kMaxRows) {
+        content = encode(grid);
+        if (content.size() <= kMaxFileBytes && loadCost(grid) <= loadBudget(content.size()))
+            return content;
+    }
+    if (error)
+        *error = QStringLiteral("The grid is too large to save: its file could not be opened again.");
+    return std::nullopt;
+}
+
 bool save(const GridModel& grid, const QString& path, QString* error)
 {
-    return AtomicFile::write(path, encode(grid), error);
+    const std::optional<QByteArray> content = encodeToOpenAgain(grid, error);
+    return content && AtomicFile::write(path, *content, error);
 }
 
 bool load(GridModel& grid, const QString& path, QString* error)

@@ -1,0 +1,189 @@
+// The grid files' memory goal: loading any file within the loader's size
+// limit peaks under 200 MB. Each file is loaded beside the bare read of the
+// same file; both print their time and their peak memory (MB above what the
+// process held before).
+// 0 = the loader's worst case: distinct formats up to its budget, padded to
+//     the size limit;
+// 1 = spans of two cells filling the size limit;
+// 2 = one-letter cells filling the size limit;
+// 3 = 1,000,000 empty rows, each listed as an empty cell.
+#include "BenchApp.h"
+
+#include "platform/grid/SnapshotFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <functional>
+
+using namespace grid;
+
+namespace {
+
+// Peak resident memory from here on: the kernel's high-water mark, reset
+// (it keeps the peak after the memory is freed again).
+class PeakMemory {
+public:
+    PeakMemory()
+    {
+        malloc_trim(0);
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (reset.open(QIODevice::WriteOnly))
+            reset.write("5");
+        start_ = status("VmRSS:");
+    }
+    double megabytes() const { return double(status("VmHWM:") - start_) / 1024; }
+
+private:
+    static qint64 status(const char* field)
+    {
+        QFile file(QStringLiteral("/proc/self/status"));
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (line.startsWith(field))
+                return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();  // kB
+        return 0;
+    }
+    qint64 start_ = 0;
+};
+
+// One sheet of `cols` x `rows` whose sheet object gets `entries` spliced into
+// the member `member`, then blanks up to `size` bytes when given.
+QByteArray fileWith(int cols, int rows, const char* member, const std::function<QByteArray()>& entries,
+                    qint64 size = 0)
+{
+    GridModel m;
+    m.setMaxCols(cols);
+    m.setMaxRows(rows);
+    QByteArray content = SnapshotFile::encode(m);
+    const QByteArray empty = QByteArray("\"") + member + "\":[]";
+    const qsizetype at = content.indexOf(empty);
+    QByteArray filled = QByteArray("\"") + member + "\":[" + entries() + "]";
+    if (size > 0)
+        filled += QByteArray(std::max<qint64>(0, size - content.size() - filled.size() + empty.size()), ' ');
+    content.replace(at, empty.size(), filled);
+    return content;
+}
+
+QByteArray formatsUpToTheBudget()
+{
+    // Each format costs more than its bytes allow for, so blanks carry the
+    // budget; fewer formats until the file loads.
+    const qint64 limit = SnapshotFile::kMaxFileBytes - 64;
+    for (int count = int(SnapshotFile::loadBudget(limit) / 300); count > 0; count = count * 99 / 100) {
+        const QByteArray content = fileWith(1, 1, "formats", [&] {
+            QByteArray list;
+            for (int i = 0; i < count; ++i)
+                list += (i ? "," : "") + QByteArray("{\"fontSize\":") + QByteArray::number(1 + i * 1e-6, 'f', 6) + "}";
+            return list;
+        }, limit);
+        GridModel::State state;
+        if (SnapshotFile::decode(content, state))
+            return content;
+    }
+    return {};
+}
+
+QByteArray entriesToTheLimit(int cols, int rows, const char* member,
+                             const std::function<QByteArray(int)>& entry)
+{
+    return fileWith(cols, rows, member, [&] {
+        QByteArray list;
+        const qint64 room = SnapshotFile::kMaxFileBytes - 4096;
+        for (int i = 0;; ++i) {
+            const QByteArray next = (i ? "," : "") + entry(i);
+            if (list.size() + next.size() > room)
+                break;
+            list += next;
+        }
+        return list;
+    });
+}
+
+QString worstFile(int kind)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("worst%1.qvs").arg(kind));
+    if (QFile::exists(path))
+        return path;
+    QByteArray content;
+    if (kind == 0) {
+        content = formatsUpToTheBudget();
+    } else if (kind == 1) {
+        content = entriesToTheLimit(kMaxCols, kMaxRows, "spans", [](int i) {
+            return "[" + QByteArray::number(1 + 2 * (i % 512)) + "," + QByteArray::number(1 + i / 512) + ",2,1]";
+        });
+    } else if (kind == 2) {
+        content = entriesToTheLimit(kMaxCols, kMaxRows, "cells", [](int i) {
+            return "[" + QByteArray::number(1 + i % 1024) + "," + QByteArray::number(1 + i / 1024) + ",\"G\",0]";
+        });
+    } else {
+        content = fileWith(1, kMaxRows, "cells", [] {
+            QByteArray list;
+            for (int r = 1; r <= kMaxRows; ++r)
+                list += (r > 1 ? ",[1," : "[1,") + QByteArray::number(r) + ",\"\",0]";
+            return list;
+        });
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
+}
+
+// The peak memory of one run of `work`, outside the timed runs.
+double peakOf(const std::function<void()>& work)
+{
+    PeakMemory memory;
+    work();
+    return memory.megabytes();
+}
+
+void readAll(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    benchmark::DoNotOptimize(file.readAll());
+}
+
+void ReadWorstFileAlone(benchmark::State& state)
+{
+    const QString path = worstFile(int(state.range(0)));
+    for (auto _ : state)
+        readAll(path);
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    state.counters["peak_MB"] = peakOf([&] { readAll(path); });
+}
+BENCHMARK(ReadWorstFileAlone)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void LoadWorstFile(benchmark::State& state)
+{
+    const QString path = worstFile(int(state.range(0)));
+    QString error;
+    auto load = [&] {
+        GridModel target;
+        return SnapshotFile::load(target, path, &error);
+    };
+    for (auto _ : state)
+        if (!load()) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    state.counters["peak_MB"] = peakOf([&] { load(); });
+}
+BENCHMARK(LoadWorstFile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    BenchApp app(argc, argv);
+    return app.run();
+}
