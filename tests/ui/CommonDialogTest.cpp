@@ -129,6 +129,10 @@ TEST(CommonDialog, ASaveAddsTheOneExtensionItsFilterNames)
         {"QVS Files|*.qvs", CommonDialog::Mode::Save, "Amazing Grace.QVS", "Amazing Grace.QVS"},
         {"QVS Files|*.qvs", CommonDialog::Mode::Save, "Amazing Grace", "Amazing Grace.qvs"},
         {"SCD Files|*.scd", CommonDialog::Mode::Save, "notes.txt", "notes.txt.scd"},
+        // A name that ends in another extension of the same kind keeps it.
+        {"HTML Files|*.htm", CommonDialog::Mode::Save, "Sunday.html", "Sunday.html"},
+        {"HTML Files|*.html", CommonDialog::Mode::Save, "Schedule.HTM", "Schedule.HTM"},
+        {"HTML Files|*.htm", CommonDialog::Mode::Save, "Sunday.rtf", "Sunday.rtf.htm"},
         {"Text Files(*.txt, *.rtf)|*.txt;*.rtf", CommonDialog::Mode::Save, "song", "song"},
         {"All Files (*.*)|*.*|Images (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif", CommonDialog::Mode::Save, "a", "a"},
         {"", CommonDialog::Mode::Save, "a", "a"},

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QScreen>
 #include <QTreeView>
@@ -130,9 +131,15 @@ QString soleExtension(const QList<NameFilter>& filters, int index)
 
 // A saved file gets its filter's extension unless its name already ends in it,
 // so that it shows in the Open list of its kind ("Set For 03.08.26" included).
+// A name ending in another extension of the same kind of file keeps it:
+// "Sunday.html" is not made "Sunday.html.htm".
 QString withExtension(const QString& path, const QString& extension)
 {
     if (extension.isEmpty() || path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
+        return path;
+    const QMimeType kind =
+        QMimeDatabase().mimeTypeForFile(QStringLiteral("name.") + extension, QMimeDatabase::MatchExtension);
+    if (!kind.isDefault() && kind.suffixes().contains(QFileInfo(path).suffix(), Qt::CaseInsensitive))
         return path;
     return path + QLatin1Char('.') + extension;
 }
