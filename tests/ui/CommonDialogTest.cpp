@@ -95,7 +95,7 @@ TEST(CommonDialog, ProgramFolderUseAsksBeforeReplacingWhateverTheLastUseLeft)
 TEST(CommonDialog, FilterBecomesQtFilters)
 {
     EXPECT_EQ(CommonDialog::qtFilters("Set Files (*.set)|*.set|All Files (*.*)|*.*"),
-              (QStringList{"Set Files (*.set)", "All Files (*.*)"}));
+              (QStringList{"Set Files (*.set)", "All Files (*)"}));
     EXPECT_EQ(CommonDialog::qtFilters("Text|*.txt;*.rtf"), QStringList{"Text (*.txt *.rtf)"});
     // The patterns Qt reads come from the pattern part, whatever the description holds.
     EXPECT_EQ(CommonDialog::qtFilters("Text Files(*.txt, *.rtf)|*.txt;*.rtf"),
@@ -264,7 +264,8 @@ TEST(CommonDialog, TheRealSaveDialogAsksAboutTheFileWithItsExtension)
 TEST(CommonDialog, EveryRealNameFilterListsTheFilesItsPatternsName)
 {
     QTemporaryDir folder;
-    const QStringList names = {"a.txt", "b.rtf", "c.htm", "d.html", "e.shtml", "f.bmp", "g.jpg", "h.gif", "i.set"};
+    // "README" has no extension: "*.*" names every file, as the program's users know it.
+    const QStringList names = {"README", "a.txt", "b.rtf", "c.htm", "d.html", "e.shtml", "f.bmp", "g.jpg", "h.gif", "i.set"};
     for (const QString& name : names)
         writeFile(folder.filePath(name));
     const QString attachments = "All Files (*.*)|*.*|HTML Files (*.htm;*.html;*.shtml)|*.htm;*.html;*.shtml|"

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -168,8 +169,11 @@ QStringList CommonDialog::qtFilters(const QString& filter)
     // blanks only: the brackets get the pattern part, whatever the description
     // held there ("Text Files(*.txt, *.rtf)" would list no .txt file).
     QStringList result;
+    // "*.*" names every file, but Qt would list only names holding a dot.
     for (const NameFilter& f : nameFilters(filter)) {
-        const QString patterns = f.patterns.isEmpty() ? QStringLiteral("*") : f.patterns.join(QLatin1Char(' '));
+        QStringList qtPatterns = f.patterns;
+        qtPatterns.replaceInStrings(QRegularExpression(QStringLiteral("^\\*\\.\\*$")), QStringLiteral("*"));
+        const QString patterns = qtPatterns.isEmpty() ? QStringLiteral("*") : qtPatterns.join(QLatin1Char(' '));
         QString description = f.description;
         const qsizetype open = description.lastIndexOf(QLatin1Char('('));
         if (open >= 0 && description.endsWith(QLatin1Char(')')))
