@@ -3,7 +3,9 @@
 // and set titles (target under 150 ms), "Load Past" of a 31-week schedule
 // (under 100 ms) and finalizing 31 weeks (under 50 ms), each printed beside
 // the bare work it cannot do without (the queries alone, the file read alone,
-// the statements alone).
+// the statements alone). Then a large but valid file: 8,000 rows, each with a
+// date of its own and a pick, "Load Past" and finalizing it again over the
+// players it wrote before; both must grow with the rows, not their square.
 #include "BesideBareWork.h"
 #include "BenchApp.h"
 
@@ -21,14 +23,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSet>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 frmSchedule* schedule = nullptr;
 QString scheduleFile;
+QString datedRowsFile;
+constexpr int kDatedRows = 8000;
 const QDate firstSunday(2025, 3, 2);
 constexpr int kWeeks = 31;
 
@@ -147,6 +153,98 @@ void FinalizeStatementsAlone(benchmark::State& state)
 }
 BENCHMARK(FinalizeStatementsAlone)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 
+// 8,000 consecutive days from 1 January 2000, one a row, each row with a pick.
+bool writeDatedRowsFile()
+{
+    grid::GridModel grid;
+    grid.setMaxCols(ScheduleLayout::kCols);
+    grid.setMaxRows(ScheduleLayout::dateRow(0) + kDatedRows + ScheduleLayout::kBlockRows);
+    for (int i = 0; i < kDatedRows; ++i) {
+        const int row = ScheduleLayout::dateRow(0) + i;
+        grid.setText(ScheduleLayout::colDate, row, ServiceDate::format(QDate(2000, 1, 1).addDays(i)));
+        grid.setText(ScheduleLayout::colTeam, row, QString("Piano:First%1 O'Last%1").arg(i % 200));
+    }
+    return grid::SnapshotFile::save(grid, datedRowsFile);
+}
+
+void LoadPastDatedRows(benchmark::State& state)
+{
+    CommonDialogSeam::setChooser([](const CommonDialogSeam::Request&) { return QStringList{datedRowsFile}; });
+    for (auto _ : state)
+        schedule->cmdLoadSched_Click();
+    CommonDialogSeam::setChooser({});
+    state.counters["rows"] = kDatedRows;
+}
+BENCHMARK(LoadPastDatedRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The file read and the titles of the 8,000 dates read to the end, as the
+// week lists read them: in pieces of 500 dates.
+void LoadPastDatedRowsReadsAlone(benchmark::State& state)
+{
+    std::vector<QVariantList> pieces;
+    for (int first = 0; first < kDatedRows; first += 500) {
+        QVariantList piece;
+        for (int i = first; i < std::min(first + 500, kDatedRows); ++i)
+            piece << ServiceDate::format(QDate(2000, 1, 1).addDays(i));
+        pieces.push_back(piece);
+    }
+    for (auto _ : state) {
+        grid::GridModel grid;
+        benchmark::DoNotOptimize(grid::SnapshotFile::load(grid, datedRowsFile));
+        int titles = 0;
+        for (const QVariantList& piece : pieces) {
+            QString marks = "?";
+            for (qsizetype i = 1; i < piece.size(); ++i)
+                marks += ", ?";
+            dbConnection.forEachRow("SELECT title, played_date FROM played_on WHERE played_date IN (" + marks +
+                                        ") ORDER BY played_date, ID",
+                                    piece, [&](const db::RowView&) { ++titles; });
+        }
+        benchmark::DoNotOptimize(titles);
+    }
+}
+BENCHMARK(LoadPastDatedRowsReadsAlone)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Each run finalizes over the players the one before wrote; the first, untimed,
+// writes them.
+void FinalizeDatedRows(benchmark::State& state)
+{
+    grid::GridModel grid;
+    grid::SnapshotFile::load(grid, datedRowsFile);
+    SchedulePlayers::finalize(dbConnection, grid);
+    for (auto _ : state)
+        SchedulePlayers::finalize(dbConnection, grid);
+    state.counters["players"] = dbConnection.query("SELECT COUNT(*) FROM schedule").number(0);
+}
+BENCHMARK(FinalizeDatedRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The rows it cannot do without: the dates' players deleted and written again,
+// with the picks already in hand. They are the newest rows of the table.
+void FinalizeDatedRowsStatementsAlone(benchmark::State& state)
+{
+    QSet<QString> dates;
+    for (int i = 0; i < kDatedRows; ++i)
+        dates.insert(ServiceDate::format(QDate(2000, 1, 1).addDays(i)));
+    std::vector<QVariantList> rows;
+    qint64 lastOther = 0;
+    for (db::Recordset rs = dbConnection.query("SELECT player, instrument, pdate, ID FROM schedule ORDER BY ID");
+         !rs.atEnd(); rs.next()) {
+        if (dates.contains(rs.text(2)))
+            rows.push_back({rs.text(0), rs.text(1), rs.text(2)});
+        else
+            lastOther = rs.number(3);
+    }
+    for (auto _ : state) {
+        db::Connection::Transaction transaction(dbConnection);
+        dbConnection.execute("DELETE FROM schedule WHERE ID > ?", {lastOther});
+        for (const QVariantList& r : rows)
+            dbConnection.execute("INSERT INTO schedule (player, instrument, pdate) VALUES (?, ?, ?)", r);
+        transaction.commit();
+    }
+    state.counters["players"] = double(rows.size());
+}
+BENCHMARK(FinalizeDatedRowsStatementsAlone)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -170,11 +268,20 @@ int main(int argc, char** argv)
         return 1;
     }
     SchedulePlayers::finalize(dbConnection, schedule->fpSchedule->grid());
+    datedRowsFile = QDir(session.library().folder()).filePath("schedules/8000 dated rows.scd");
+    if (!writeDatedRowsFile()) {
+        std::fprintf(stderr, "the file of dated rows could not be written\n");
+        return 1;
+    }
 
     BesideBareWork reporter({
         {"New, 31 weeks", "NewThirtyOneWeeks", "NewQueriesAlone", "the two queries alone", 150},
         {"Load Past, 31 weeks", "LoadPastThirtyOneWeeks", "LoadPastFileReadAlone", "the file read alone", 100},
         {"Finalize, 31 weeks", "FinalizeThirtyOneWeeks", "FinalizeStatementsAlone", "the statements alone", 50},
+        {"Load Past, 8,000 dated rows", "LoadPastDatedRows", "LoadPastDatedRowsReadsAlone",
+         "the file read and the titles query alone", 1000},
+        {"Finalize again, 8,000 dated rows", "FinalizeDatedRows", "FinalizeDatedRowsStatementsAlone",
+         "the statements alone", 5000},
     });
     return session.run(&reporter);
 }

@@ -28,6 +28,12 @@ constexpr int kMaxWeeks = 31;  // the 31st week ends on row 498 of 500
 constexpr int WeekHeaderRow(int k) { return kFirstHeaderRow + kBlockRows * k; }
 constexpr int dateRow(int k) { return WeekHeaderRow(k) + 1; }
 constexpr int lastWeekRow(int k) { return dateRow(k) + kWeekRows - 1; }
+// The last row of the block that holds the row, the row before the next
+// week's header row; the title row and the row under it end before the first.
+constexpr int weekEndRow(int row)
+{
+    return row < kFirstHeaderRow ? kFirstHeaderRow - 1 : lastWeekRow((row - kFirstHeaderRow) / kBlockRows);
+}
 
 // The label of column 4 on every week header row, spelt as the program always has.
 QString teamLabel();

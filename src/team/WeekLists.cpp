@@ -5,6 +5,7 @@
 #include "team/ScheduleLayout.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -114,10 +115,14 @@ void build(const db::Connection& db, grid::GridModel& schedule)
 void writeTitles(const db::Connection& db, grid::GridModel& schedule,
                  const std::vector<std::pair<int, QString>>& rowsAndDates)
 {
+    // Each date once, in the order first met; a set keeps this linear on files of thousands of dated rows.
     QStringList dates;
+    QSet<QString> seen;
     for (const auto& [row, date] : rowsAndDates)
-        if (!dates.contains(date))
+        if (!seen.contains(date)) {
+            seen.insert(date);
             dates << date;
+        }
     if (dates.isEmpty())
         return;
 
@@ -138,11 +143,14 @@ void writeTitles(const db::Connection& db, grid::GridModel& schedule,
     }
 
     for (const auto& [row, date] : rowsAndDates) {
-        const QStringList played = titles.value(date);
-        // A week has 15 rows; later titles of a crowded date are left out rather than written into the next week.
-        const int count = std::min<int>(int(played.size()), ScheduleLayout::kWeekRows);
+        const auto played = titles.constFind(date);
+        if (played == titles.constEnd())
+            continue;
+        // Later titles of a crowded date are left out rather than written onto the next week's header row.
+        const int room = std::min(ScheduleLayout::kWeekRows, ScheduleLayout::weekEndRow(row) - row + 1);
+        const int count = std::min<int>(int(played->size()), room);
         for (int n = 0; n < count; ++n)
-            schedule.setText(ScheduleLayout::colSetList, row + n, played[n]);
+            schedule.setText(ScheduleLayout::colSetList, row + n, played->at(n));
     }
 }
 

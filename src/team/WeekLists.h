@@ -35,8 +35,9 @@ int maxDrop(int entries);
 void build(const db::Connection& db, grid::GridModel& schedule);
 
 // Writes the titles played on each given row's date into column 3 of that
-// row and the rows below it, no more than a week's 15 rows. The date texts
-// are "mm/dd/yy"; titles of a date come in the order they were recorded.
+// row and the rows below it, no further than the end of that row's week. The
+// date texts are "mm/dd/yy"; titles of a date come in the order they were
+// recorded.
 void writeTitles(const db::Connection& db, grid::GridModel& schedule,
                  const std::vector<std::pair<int, QString>>& rowsAndDates);
 

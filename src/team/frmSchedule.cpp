@@ -2,6 +2,7 @@
 
 #include "common/Prefs.h"
 #include "common/ServiceDate.h"
+#include "platform/core/Failure.h"
 #include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
 #include "platform/ui/Handler.h"
@@ -29,6 +30,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace ScheduleLayout;
 
@@ -249,8 +252,20 @@ bool frmSchedule::loadSchedule(const QString& path)
 void frmSchedule::cmdSaveSched_Click()
 {
     if (MsgBox(QStringLiteral("Would you like to finalize this schedule and save the players list?"), vbYesNo,
-               QStringLiteral("Save Players List")) == vbYes)
-        SchedulePlayers::finalize(dbConnection, fpSchedule->grid());
+               QStringLiteral("Save Players List")) == vbYes) {
+        try {
+            SchedulePlayers::finalize(dbConnection, fpSchedule->grid());
+        } catch (const Failure& failure) {
+            // The user must know that the file was not written either, or the schedule is lost on closing.
+            MsgBox(QStringLiteral("The players list could not be saved, so the schedule was not saved either. "
+                                  "Please save the schedule again; answering No to the players list question "
+                                  "saves the schedule file alone.\n\nError %1\n\n%2")
+                       .arg(failure.number())
+                       .arg(failure.text()),
+                   vbCritical);
+            return;
+        }
+    }
 
     const QString proposed = SchedulePlayers::proposedFileName(fpSchedule->text(1, ScheduleTitleRow));
     if (!chooseScheduleFile(true, proposed))
@@ -309,18 +324,31 @@ void frmSchedule::chkShow_MouseUp()
         Prefs::set(dbConnection, schedOnStartUp, QStringLiteral("false"));
         return;
     }
+    // The box goes back to what is stored when there is nothing to show.
+    const auto showStoredChoice = [this] {
+        chkShow->setChecked(Prefs::value(dbConnection, schedOnStartUp) == QLatin1String("true"));
+    };
     if (MsgBox(QStringLiteral("Would you like to pick a schedule to display?"), vbYesNo) == vbYes) {
         if (!chooseScheduleFile(false))
             return;
         const QString path = frmMDI::instance()->cd.FileName;
-        loadSchedule(path);
+        // A file that does not load is not kept as the start-up schedule.
+        if (!loadSchedule(path)) {
+            showStoredChoice();
+            return;
+        }
         showSchedule(true);
         noActiveCell();
         Prefs::set(dbConnection, scedToUse, path);
         Prefs::set(dbConnection, schedOnStartUp, QStringLiteral("true"));
         return;
     }
-    loadSchedule(Prefs::value(dbConnection, scedToUse));
+    const QString stored = Prefs::value(dbConnection, scedToUse);
+    if (stored.isEmpty()) {
+        showStoredChoice();
+        return;
+    }
+    loadSchedule(stored);
     showSchedule(true);
     noActiveCell();
     Prefs::set(dbConnection, schedOnStartUp, QStringLiteral("true"));
@@ -384,21 +412,35 @@ void frmSchedule::mnuInsertPlayer_Click()
     const int weekEnd = header + kWeekRows;
     if (row > weekEnd)
         return;  // below the week: nothing to move
-    // The week's last pick would be pushed onto a header row, a pick below or past the grid's end.
-    const bool lastTaken = !fpSchedule->text(colTeam, weekEnd).isEmpty();
-    if (lastTaken && (weekEnd + 1 > fpSchedule->maxRows() || !fpSchedule->text(colTeam, weekEnd + 1).isEmpty())) {
+    // Column 4 from the row to the week's end and the row below it, moved down
+    // one row; a text moved onto the team label stays where it is.
+    const int below = weekEnd + 1;
+    QStringList texts;
+    for (int j = row; j <= below; ++j)
+        texts << fpSchedule->text(colTeam, j);
+    const QString label = teamLabel();
+    QStringList moved = texts;
+    for (int i = int(texts.size()) - 2; i >= 0; --i) {
+        if (moved[i + 1] == label)
+            continue;
+        moved[i + 1] = moved[i];
+        moved[i].clear();
+    }
+    // The row below the week may lie past the grid's end, where nothing can be kept.
+    if (below > fpSchedule->maxRows())
+        moved.removeLast();
+    // Refused whenever a pick would be written over, whether by a pick or by an empty cell.
+    const auto filled = [](const QStringList& list) {
+        return std::count_if(list.begin(), list.end(), [](const QString& t) { return !t.isEmpty(); });
+    };
+    if (filled(moved) < filled(texts)) {
         MsgBox(QStringLiteral("The last player row of this week is taken, so no player can be inserted. "
                               "Delete a player of this week first."),
                vbInformation);
         return;
     }
-    const QString label = teamLabel();
-    for (int j = weekEnd; j >= row; --j) {
-        if (fpSchedule->text(colTeam, j + 1) == label)
-            continue;
-        fpSchedule->setText(colTeam, j + 1, fpSchedule->text(colTeam, j));
-        fpSchedule->setText(colTeam, j, QString());
-    }
+    for (int i = 0; i < moved.size(); ++i)
+        fpSchedule->setText(colTeam, row + i, moved[i]);
 }
 
 void frmSchedule::mnuInsertWeek_Click()

@@ -249,6 +249,13 @@ void frmSchedule::cmdAddPlayer_Click()
                QStringLiteral("Missing Information"));
         return;
     }
+    // The e-mail window passes names to the sender joined by ";".
+    if (firstName.contains(QLatin1Char(';')) || lastName.contains(QLatin1Char(';'))) {
+        MsgBox(QStringLiteral("A name cannot hold a \";\": the e-mail window uses it to separate people. Please take "
+                              "it out of the first and last name."),
+               vbInformation);
+        return;
+    }
 
     // The person and the name in the players list change together or not at all.
     bool stored = true;

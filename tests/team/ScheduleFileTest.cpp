@@ -92,9 +92,11 @@ TEST_F(ScheduleFileTest, FinalizingIsOneChange)
     put(w, 4, 4, "Piano:Ann Lee");
     put(w, 4, 20, "Piano:Refused");
     msgBox.expect("finalize", vbYes);
-    msgBox.expect("refused by the test");
+    msgBox.expect("the schedule was not saved either");
     w->cmdSaveSched->click();
+    EXPECT_TRUE(msgBox.shown().back().prompt.contains("refused by the test"));
     EXPECT_EQ(players(), QStringList{"01/01/06|Bass|Kept"});
+    EXPECT_TRUE(dialog.shown().empty()) << "no file is written after a failed finalize";
 }
 
 TEST_F(ScheduleFileTest, SaveWithNoOnlySavesAndACancelKeepsWhatWasFinalized)
@@ -179,6 +181,9 @@ TEST_F(ScheduleFileTest, LoadPastBringsBackTheScheduleWithWidthsListsAndTitles)
     addPerson({"Bob", "Ray", "Bass"});
     addPlay("First Week Song", "01/01/06");
     addPlay("Typed Date Song", "02/05/06");
+    // More titles than rows are left in the typed date's week: the next header row keeps its own.
+    for (int i = 2; i <= 10; ++i)
+        addPlay(QString("Typed Date Song %1").arg(i), "02/05/06");
     dialog.choose(schedulePath("jan.scd"));
     w->cmdLoadSched->click();
 
@@ -194,6 +199,8 @@ TEST_F(ScheduleFileTest, LoadPastBringsBackTheScheduleWithWidthsListsAndTitles)
     QStringList expected = saved;
     expected[(4 - 1) * 4 + 2] = "First Week Song";
     expected[(10 - 1) * 4 + 2] = "Typed Date Song";
+    for (int r = 11; r <= 18; ++r)
+        expected[(r - 1) * 4 + 2] = QString("Typed Date Song %1").arg(r - 9);
     EXPECT_EQ(allTexts(*w->fpSchedule), expected);
 }
 

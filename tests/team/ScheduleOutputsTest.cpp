@@ -21,8 +21,8 @@ namespace {
 
 const QString kWrongDate = "Wrong date formatting.  Please enter a valid date.";
 
-// Three weeks from 1 March 2026; each week one pick, the second week a note
-// further down and the third a note with markup in it.
+// Three weeks from 1 March 2026; each week one pick, the second week a row
+// with only a pick and a note further down, the third a note with markup in it.
 class ScheduleOutputsTest : public ScheduleFixture {
 protected:
     void SetUp() override
@@ -36,6 +36,7 @@ protected:
         layOut(w, "03/01/26", "3");
         put(w, colTeam, dateRow(0), "Piano:Ann O'Neil");
         put(w, colTeam, dateRow(1), "Bass:Bob Ray");
+        put(w, colTeam, dateRow(1) + 4, "Drums:Dee Ray");
         put(w, colNotes, dateRow(1) + 9, "Bring stands");
         put(w, colTeam, dateRow(2), QString::fromUtf8("Keys:Zoë Ångström"));
         put(w, colNotes, dateRow(2) + 2, "<b>Tom & Jerry</b>");
@@ -96,7 +97,7 @@ TEST_F(ScheduleOutputsTest, Compaction_LeavesEachWeekItsHeaderDateAndFilledRows)
         rows << QStringList{copy.text(1, r), copy.text(2, r), copy.text(4, r)}.join("|");
     EXPECT_EQ(rows, (QStringList{"Schedule For: 03/01/26 to 03/15/26||", "||", "Date|Rehearsal Notes|Personell",
                                  "03/01/26||Piano:Ann O'Neil", "Date|Rehearsal Notes|Personell", "03/08/26||Bass:Bob Ray",
-                                 "|Bring stands|", "Date|Rehearsal Notes|Personell",
+                                 "||Drums:Dee Ray", "|Bring stands|", "Date|Rehearsal Notes|Personell",
                                  QString::fromUtf8("03/15/26||Keys:Zoë Ångström"), "|<b>Tom & Jerry</b>|"}));
     EXPECT_EQ(copy.maxRows(), 500) << "the row count stays";
 }
@@ -231,11 +232,11 @@ TEST_F(ScheduleOutputsTest, EmailWholeSchedule_HandsOverTheCompactedScheduleAsOn
     EXPECT_TRUE(email->txtMsg->isReadOnly());
     EXPECT_TRUE(email->cmdAddNote->isVisible());
     for (const QString& part : {QString("Schedule For: 03/01/26 to 03/15/26"), QString("Piano:Ann O'Neil"),
-                                QString("Bring stands"), QString::fromUtf8("Keys:Zoë Ångström"),
+                                QString("Drums:Dee Ray"), QString("Bring stands"), QString::fromUtf8("Keys:Zoë Ångström"),
                                 QString("&lt;b&gt;Tom &amp; Jerry&lt;/b&gt;"), QString("03/15/26")})
         EXPECT_TRUE(body.contains(part)) << part.toStdString();
     EXPECT_FALSE(body.contains("<b>Tom")) << "the note's markup is escaped";
-    EXPECT_EQ(body.count("<TR"), 10) << "title, empty row, and each week's header, date and filled rows";
+    EXPECT_EQ(body.count("<TR"), 11) << "title, empty row, and each week's header, date and filled rows";
     EXPECT_FALSE(body.contains("WIDTH=692"));
     EXPECT_TRUE(body.contains("CELLPADDING=1"));
     EXPECT_FALSE(body.contains("\r"));
@@ -341,7 +342,7 @@ TEST_F(ScheduleOutputsTest, PrintWhole_PrintsTheCompactedScheduleAndPutsItBack)
     EXPECT_EQ(pdfPageCount(capture.pdfs().first()), 1) << "no page break and no empty rows";
     const QString text = capture.allText();
     for (const QString& part : {QString("Schedule For: 03/01/26 to 03/15/26"), QString("Piano:Ann O'Neil"),
-                                QString("Bring stands"), QString::fromUtf8("Keys:Zoë Ångström"),
+                                QString("Drums:Dee Ray"), QString("Bring stands"), QString::fromUtf8("Keys:Zoë Ångström"),
                                 QString("<b>Tom & Jerry</b>"), QString("Page 1 Of 1")})
         EXPECT_TRUE(text.contains(part)) << part.toStdString();
     EXPECT_TRUE(w->frmChooseEmail->isHidden());
@@ -413,8 +414,9 @@ TEST_F(ScheduleOutputsTest, ExportAsText_WritesTheCompactedScheduleAsHtmlUnderTh
     EXPECT_TRUE(html.contains("<HTML>"));
     EXPECT_TRUE(html.contains("&lt;b&gt;Tom &amp; Jerry&lt;/b&gt;"));
     EXPECT_TRUE(html.contains(QString::fromUtf8("Keys:Zoë Ångström")));
+    EXPECT_TRUE(html.contains("Drums:Dee Ray"));
     EXPECT_TRUE(html.contains("CELLPADDING=0")) << "no line is edited";
-    EXPECT_EQ(html.count("<TR"), 10);
+    EXPECT_EQ(html.count("<TR"), 11);
     expectRestored(w, before, widthsBefore);
 }
 

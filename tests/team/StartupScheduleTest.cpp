@@ -191,6 +191,18 @@ TEST_F(StartupScheduleTest, AnsweringNoShowsTheStoredFile)
     EXPECT_EQ(text(w, 1, 4), "02/05/06");
     EXPECT_FALSE(w->fpSchedule->isHidden());
     EXPECT_EQ(pref("SchedOnStartUp"), "true");
+
+    // With no stored file there is nothing to show: nothing is said or stored.
+    QTest::mouseClick(w->chkShow, Qt::LeftButton);
+    w->cmdClearSched_Click();
+    startWith("false", "");
+    msgBox.expect("pick a schedule", vbNo);
+    QTest::mouseClick(w->chkShow, Qt::LeftButton);
+    msgBox.verify();
+    EXPECT_FALSE(w->chkShow->isChecked()) << "as the stored value says";
+    EXPECT_TRUE(w->fpSchedule->isHidden());
+    EXPECT_EQ(pref("SchedOnStartUp"), "false");
+    EXPECT_EQ(pref("ScedToUse"), "");
 }
 
 TEST_F(StartupScheduleTest, ACancelledPickStoresNothingAndAFileThatDoesNotLoadIsReported)
@@ -217,6 +229,10 @@ TEST_F(StartupScheduleTest, ACancelledPickStoresNothingAndAFileThatDoesNotLoadIs
     msgBox.expect("foreign.scd");
     QTest::mouseClick(w->chkShow, Qt::LeftButton);
     EXPECT_EQ(allTexts(*w->fpSchedule), before);
+    // Not kept as the start-up schedule.
+    EXPECT_EQ(pref("ScedToUse"), "");
+    EXPECT_EQ(pref("SchedOnStartUp"), "false");
+    EXPECT_FALSE(w->chkShow->isChecked());
 }
 
 TEST_F(StartupScheduleTest, TheProgramsOwnTickStoresNothing)

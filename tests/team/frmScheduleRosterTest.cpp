@@ -111,6 +111,16 @@ TEST_F(RosterTest, ChoosingAPerson_LoadsTheFieldsExclusionAndVacationColumnByCol
     w->cmdAddPlayer->click();
     EXPECT_EQ(stored("vDays", "Ann"), vacation.join(':'));
     EXPECT_EQ(stored("excludeScheduling", "Ann"), "1");
+
+    // Every field changed goes into its own column.
+    const Fields changed{"Anne", "Lee", "Keys", "Bass", "Drums", "2 Oak", "Shelbyville", "IN",
+                         "46176", "555-0200", "555-0299", "anne@example.org"};
+    typePerson(w, changed);
+    w->cmdAddPlayer->click();
+    EXPECT_EQ(scalar("SELECT fName || '|' || lName || '|' || role || '|' || role2 || '|' || role3 || '|' || "
+                     "address || '|' || city || '|' || state || '|' || zip || '|' || phone || '|' || cell || '|' || "
+                     "email FROM personell WHERE ID = 1"),
+              changed.asList().join('|'));
 }
 
 TEST_F(RosterTest, VacationDates_AreStoredPackedColumnByColumnWithoutEmptyCells)
@@ -176,21 +186,34 @@ TEST_F(RosterTest, NewPerson_IsStoredListedAndOfferedAtOnceWhileTheEditorStaysAN
     EXPECT_EQ(count("SELECT COUNT(*) FROM personell WHERE lName = ?", {QString::fromUtf8("Ångström")}), 2);
 }
 
-TEST_F(RosterTest, MissingFirstNameOrFirstRole_IsRefusedAndNothingChanges)
+TEST_F(RosterTest, MissingFirstNameOrFirstRoleOrASemicolonInTheName_IsRefusedAndNothingChanges)
 {
     addPerson({"Ann", "Lee", "Piano"});
     frmSchedule* w = open();
+    const QString required = "First Name and  1 Role field is required.";
+    // The e-mail window joins people's names with ";", so a name cannot hold one.
+    const QString semicolon = "A name cannot hold a \";\"";
+    const std::vector<std::tuple<Fields, QString, QString>> cases{
+        {Fields{"", "Lee", "Piano"}, required, "Missing Information"},
+        {Fields{"Ann", "Lee", ""}, required, "Missing Information"},
+        {Fields{"", "", ""}, required, "Missing Information"},
+        {Fields{"Smith; Jr", "Lee", "Piano"}, semicolon, "Quirevale"},
+        {Fields{"Ann", "Lee;Ray", "Piano"}, semicolon, "Quirevale"},
+    };
     for (bool editing : {false, true}) {
-        for (const Fields& f : {Fields{"", "Lee", "Piano"}, Fields{"Ann", "Lee", ""}, Fields{"", "", ""}}) {
-            SCOPED_TRACE((editing ? "editing " : "new ") + f.first.toStdString() + "/" + f.role.toStdString());
+        for (const auto& [f, message, title] : cases) {
+            SCOPED_TRACE((editing ? "editing " : "new ") + f.first.toStdString() + "/" + f.last.toStdString() + "/" +
+                         f.role.toStdString());
             if (editing)
                 choose(w, "Ann Lee");
             else
                 w->cmdClrPlayer->click();
             typePerson(w, f);
-            msgBox.expect("First Name and  1 Role field is required.", vbOK, "Missing Information");
+            msgBox.expect(message, vbOK, title);
             w->cmdAddPlayer->click();
-            EXPECT_EQ(msgBox.shown().back().prompt, "First Name and  1 Role field is required.");
+            if (message == required) {
+                EXPECT_EQ(msgBox.shown().back().prompt, required);
+            }
             EXPECT_EQ(msgBox.shown().back().icon(), vbInformation);
             EXPECT_EQ(scalar("SELECT group_concat(fName || lName || role) FROM personell"), "AnnLeePiano");
         }
@@ -346,6 +369,14 @@ TEST_F(RosterTest, PrintRoster_PrintsEveryPersonInListOrderOnLandscapePages)
     EXPECT_EQ(w->fpTemp->text(3, 1), "");
     EXPECT_EQ(w->fpTemp->text(11, 2), "Vocals");
     EXPECT_EQ(w->fpTemp->text(13, 2), "");
+    QStringList underHeadings;
+    for (int c = 1; c <= 13; ++c)
+        underHeadings << w->fpTemp->text(c, 0) + "=" + w->fpTemp->text(c, 2);
+    EXPECT_EQ(underHeadings,
+              (QStringList{QString::fromUtf8("First Name=Zoë"), QString::fromUtf8("Last Name=Ångström"),
+                           QString::fromUtf8("Address=1 Rue d'Été"), QString::fromUtf8("City=Montréal"), "State=QC",
+                           "Zip=H2X", "Phone=555-0101", "Cell=555-0102", "e-Mail=zoe@example.org", "Role 1=Keys",
+                           "Role 2=Vocals", "Role 3=", "Vacation Days="}));
 }
 
 }  // namespace
