@@ -1,4 +1,5 @@
 #include "platform/grid/GridDelegate.h"
+#include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
 
 #include <QApplication>
@@ -7,7 +8,9 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -266,6 +269,55 @@ TEST(GridMouseKeysWithoutCell, NoCurrentCellSendsNothing)
     QTest::keyClick(w.grid, Qt::Key_F10, Qt::ShiftModifier);
     QTest::keyClick(w.grid, Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(clicks.count() + rights.count(), 0);
+}
+
+// --- A file's row heights and hidden rows, taken by a grid on screen at once.
+
+TEST(GridRowsFromFile, ViewShowsEveryRowsHeightAndHiddenRow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.set"));
+    const int rows = 301;  // the last one shows
+    {
+        grid::GridModel m;
+        m.setMaxCols(3);
+        m.setMaxRows(rows);
+        for (int r = 1; r <= rows; ++r) {
+            m.setRowHidden(r, r % 3 == 0);
+            if (r % 2 == 0)
+                m.setRowHeight(r, 10 + r % 7 * 4);
+            m.setText(1, r, QString::number(r));
+        }
+        ASSERT_TRUE(grid::SnapshotFile::save(m, path));
+    }
+    GridWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    // What the grid showed before is replaced.
+    w.grid->setMaxRows(rows);
+    w.grid->setRowHeight(4, 40);
+    w.grid->setRowHidden(7, true);
+    w.grid->setRowHidden(9, false);
+    ASSERT_TRUE(w.grid->loadFromFile(path));
+    QApplication::processEvents(QEventLoop::AllEvents, 100);
+
+    const QHeaderView* header = w.grid->verticalHeader();
+    int y = 0;
+    for (int r = 1; r <= rows; ++r) {
+        const bool hidden = r % 3 == 0;
+        const int px = hidden ? 0 : grid::pointsToPixels(w.grid->rowHeight(r));
+        ASSERT_EQ(w.grid->isRowHidden(r - 1), hidden) << r;
+        ASSERT_EQ(header->sectionSize(r - 1), px) << r;
+        ASSERT_EQ(header->sectionPosition(r - 1), y) << r;
+        y += px;
+    }
+    EXPECT_EQ(header->length(), y);
+    EXPECT_TRUE(header->updatesEnabled());
+    w.grid->scrollToBottom();
+    QApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(w.grid->rowAt(w.grid->viewport()->height() - 1), rows - 1);
+    const QPoint at = w.grid->mapTo(&w.window, QPoint(0, 0));
+    EXPECT_EQ(w.window.screen()->grabWindow(w.window.winId(), at.x(), at.y(), w.grid->width(), w.grid->height()).toImage().convertToFormat(QImage::Format_RGB32),
+              w.grid->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace
