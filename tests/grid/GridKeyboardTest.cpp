@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 // A window with a grid between two other controls, as the windows have them.
@@ -319,5 +321,76 @@ TEST(GridRowsFromFile, ViewShowsEveryRowsHeightAndHiddenRow)
     EXPECT_EQ(w.window.screen()->grabWindow(w.window.winId(), at.x(), at.y(), w.grid->width(), w.grid->height()).toImage().convertToFormat(QImage::Format_RGB32),
               w.grid->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
+
+// --- Drawing: what the screen shows after a change is what a whole new drawing shows.
+
+// The grid's cells as the screen shows them: the window's store, which each
+// change redraws only in part.
+QImage cellsOnScreen(const fpSpread* grid)
+{
+    const QWidget* viewport = grid->viewport();
+    const QPoint at = viewport->mapTo(viewport->window(), QPoint(0, 0));
+    return viewport->screen()
+        ->grabWindow(viewport->window()->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage cellsDrawnAfresh(fpSpread* grid)
+{
+    return grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+struct RunOverCase {
+    const char* name;
+    std::array<const char*, 6> texts;  // row 2, columns 1 to 6, before the change
+    grid::HAlign align;                // of row 2
+    int col;                           // the cell that changes
+    const char* text;                  // its new text
+};
+
+class GridRunOverRepaint : public ::testing::TestWithParam<RunOverCase> {};
+
+TEST_P(GridRunOverRepaint, ScreenShowsWhatAWholeDrawingShows)
+{
+    const RunOverCase& c = GetParam();
+    GridWindow w;
+    // Activation repaints every cell; it must not hide what a change repaints.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    w.grid->setMaxCols(6);
+    w.grid->setColWidth(-1, 5);
+    w.grid->setAllowCellOverflow(true);
+    w.grid->setAlignment(1, 2, 6, 2, c.align);
+    for (int col = 1; col <= 6; ++col)
+        w.grid->setText(col, 2, QString::fromUtf8(c.texts[size_t(col - 1)]));
+    // The view lays itself out after the new columns, and draws them.
+    QApplication::processEvents(QEventLoop::AllEvents, 100);
+    ASSERT_EQ(cellsOnScreen(w.grid), cellsDrawnAfresh(w.grid)) << c.name << ": before the change";
+
+    w.grid->setText(c.col, 2, QString::fromUtf8(c.text));
+    QApplication::processEvents();
+    EXPECT_EQ(cellsOnScreen(w.grid), cellsDrawnAfresh(w.grid)) << c.name;
+}
+
+using Row = std::array<const char*, 6>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridRunOverRepaint,
+    ::testing::Values(
+        RunOverCase{"ShorterTextLeavesTheCellsItCovered", Row{"", "Amazing grace how sweet", "", "", "", ""},
+                    grid::HAlign::Left, 2, "G"},
+        RunOverCase{"LongerTextRunsIntoItsNeighbours", Row{"", "G", "", "", "", ""}, grid::HAlign::Left, 2,
+                    "Amazing grace how sweet"},
+        RunOverCase{"ChordShiftedToAnotherChord", Row{"D/E", "", "Asus4/C#", "", "Bm7", ""}, grid::HAlign::Left, 1,
+                    "E/F#m7"},
+        RunOverCase{"RightAlignedTextShrinks", Row{"", "", "", "", "Great Is Thy Faithfulness", ""},
+                    grid::HAlign::Right, 5, "D"},
+        RunOverCase{"CentredTextGrows", Row{"", "", "Am", "", "", ""}, grid::HAlign::Center, 3,
+                    "Great Is Thy Faithfulness"},
+        RunOverCase{"NeighbourStopsARunningText", Row{"Amazing grace how sweet the sound", "", "", "", "", ""},
+                    grid::HAlign::Left, 4, "C"},
+        RunOverCase{"EmptiedNeighbourLetsTheTextRunOn", Row{"Amazing grace how sweet the sound", "", "C", "", "", ""},
+                    grid::HAlign::Left, 3, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

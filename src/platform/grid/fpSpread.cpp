@@ -440,6 +440,19 @@ void fpSpread::currentChanged(const QModelIndex& current, const QModelIndex& pre
                                   current.isValid() ? current.row() + 1 : 0);
 }
 
+void fpSpread::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    if (!grid_->allowCellOverflow() || !topLeft.isValid() || !bottomRight.isValid())
+        return;
+    // Text that runs on covers cells beside its own, and a cell that fills or
+    // empties moves where its neighbours' texts stop: the cells the old and
+    // the new texts cover are those of the changed rows.
+    const int top = rowViewportPosition(topLeft.row());
+    const int bottom = rowViewportPosition(bottomRight.row()) + QTableView::rowHeight(bottomRight.row());
+    viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
+}
+
 void fpSpread::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
