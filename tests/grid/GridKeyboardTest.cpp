@@ -1,12 +1,15 @@
+#include "platform/grid/CellLayout.h"
 #include "platform/grid/GridDelegate.h"
 #include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -392,5 +395,125 @@ INSTANTIATE_TEST_SUITE_P(
         RunOverCase{"EmptiedNeighbourLetsTheTextRunOn", Row{"Amazing grace how sweet the sound", "", "C", "", "", ""},
                     grid::HAlign::Left, 3, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- Drawing a huge text: only what can show goes to the painter, and it looks the same.
+
+QString wordsOfLength(qsizetype length, int lineLength)
+{
+    const QString words = QStringLiteral("Amazing grace how sweet the sound that saved a wretch like me ");
+    QString text;
+    while (text.size() < length) {
+        if (lineLength > 0 && !text.isEmpty())
+            text += QLatin1Char('\n');
+        text += lineLength > 0 ? words.repeated(8).left(lineLength - (text.size() / 7) % 9) : words;
+    }
+    return text.left(length);
+}
+
+QImage drawnInRoom(const QString& text, const QFont& font, const QSize& room, int flags)
+{
+    QImage image(room, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.drawText(QRect(QPoint(0, 0), room), flags, text);
+    return image;
+}
+
+struct HugeTextCase {
+    const char* name;
+    int flags;
+    int lineLength;  // 0: one line
+};
+
+class GridHugeText : public ::testing::TestWithParam<HugeTextCase> {};
+
+TEST_P(GridHugeText, DrawsOnlyWhatShowsAndLooksTheSame)
+{
+    const HugeTextCase& c = GetParam();
+    const QFont font(QStringLiteral("Arial"), 10);
+    const QSize room(150, 60);
+    const QString text = wordsOfLength(40001, c.lineLength);
+    const QString shown = grid::visibleText(text, QFontMetricsF(font), room, c.flags);
+    EXPECT_LT(shown.size(), text.size() / 4) << c.name;
+    EXPECT_EQ(drawnInRoom(shown, font, room, c.flags), drawnInRoom(text, font, room, c.flags)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridHugeText,
+    ::testing::Values(HugeTextCase{"OneLineLeft", Qt::AlignLeft | Qt::AlignVCenter, 0},
+                      HugeTextCase{"OneLineRight", Qt::AlignRight | Qt::AlignVCenter, 0},
+                      HugeTextCase{"LinesTopLeft", Qt::AlignLeft | Qt::AlignTop, 70},
+                      HugeTextCase{"LinesCentredRight", Qt::AlignRight | Qt::AlignVCenter, 70},
+                      HugeTextCase{"LinesBottomCentred", Qt::AlignHCenter | Qt::AlignBottom, 70},
+                      HugeTextCase{"WrappedTopLeft", Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, 0},
+                      HugeTextCase{"WrappedCentredRight", Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, 0},
+                      HugeTextCase{"WrappedLinesBottomCentred", Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, 70}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridHugeTextKinds, EveryOtherTextIsDrawnWhole)
+{
+    const QFont font(QStringLiteral("Arial"), 10);
+    const QString text = wordsOfLength(3000, 40);
+    for (const int flags : {int(Qt::AlignHCenter | Qt::AlignVCenter), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap)})
+        EXPECT_EQ(grid::visibleText(text, QFontMetricsF(font), QSizeF(20, 10), flags), text);
+}
+
+TEST(GridHugeTextKinds, AHugeCentredLineKeepsItsMiddle)
+{
+    const QFont font(QStringLiteral("Arial"), 10);
+    const QString huge = wordsOfLength(1000000, 0);
+    const QString shown = grid::visibleText(huge, QFontMetricsF(font), QSizeF(150, 60), Qt::AlignHCenter | Qt::AlignVCenter);
+    EXPECT_GT(shown.size(), 150 / QFontMetricsF(font).averageCharWidth());
+    EXPECT_LT(shown.size(), 2000);
+    EXPECT_EQ(shown, huge.mid((huge.size() - shown.size()) / 2, shown.size()));
+}
+
+struct HugeCellCase {
+    const char* name;
+    int col;
+    grid::HAlign align;
+    bool wrap;
+    bool fromEnd;  // the end of the text is what shows
+};
+
+class GridHugeCell : public ::testing::TestWithParam<HugeCellCase> {};
+
+TEST_P(GridHugeCell, LooksAsTheTextsPartThatShows)
+{
+    const HugeCellCase& c = GetParam();
+    GridWindow w;
+    w.grid->setMaxCols(40);
+    w.grid->setColWidth(-1, 5);
+    w.grid->setRowHeight(2, 40);
+    w.grid->setAllowCellOverflow(true);
+    w.grid->setAlignment(c.col, 2, c.col, 2, c.align);
+    w.grid->setWordWrap(c.col, 2, c.col, 2, c.wrap);
+    const QString huge = wordsOfLength(1000000, 0);
+    const QString part = c.fromEnd ? huge.right(3000) : huge.left(3000);  // more than the sheet can show
+    w.grid->setText(c.col, 2, part);
+    const QImage partDrawn = cellsDrawnAfresh(w.grid);
+    w.grid->setText(c.col, 2, huge);
+    EXPECT_EQ(cellsDrawnAfresh(w.grid), partDrawn) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridHugeCell,
+                         ::testing::Values(HugeCellCase{"RunsOverToTheRight", 2, grid::HAlign::Left, false, false},
+                                           HugeCellCase{"RunsOverToTheLeft", 39, grid::HAlign::Right, false, true},
+                                           HugeCellCase{"Wrapped", 2, grid::HAlign::Left, true, false},
+                                           HugeCellCase{"WrappedRight", 3, grid::HAlign::Right, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridHugeTextKinds, AHugeCellsToolTipShowsItsStart)
+{
+    GridWindow w;
+    const QString huge = wordsOfLength(1000000, 0);
+    w.grid->setText(2, 2, huge);
+    const QString tip = w.cellToolTip(2, 2);
+    ASSERT_FALSE(tip.isEmpty());
+    EXPECT_LT(tip.size(), 10000);
+    EXPECT_TRUE(tip.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(huge.startsWith(tip.chopped(1)));
+}
 
 }  // namespace
