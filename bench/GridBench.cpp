@@ -4,7 +4,8 @@
 // - sorting 10,000 rows by a date column: under 30 ms;
 // - loading any grid file within the size limit: well under a second;
 // - opening, showing, painting and saving such a file in the widget: well
-//   under a second and under 200 MB (peakMB), beside the bare read of the file.
+//   under a second and under 200 MB (peakMB; processPeakMB is the whole
+//   process's), beside the bare read of the file.
 #include "BenchApp.h"
 #include "BesideBareWork.h"
 
@@ -213,11 +214,14 @@ void resetPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// Peak resident memory of a benchmark's work above what was resident before it.
+// Peak resident memory of a benchmark's work above what was resident before
+// it (memory the process kept from earlier work may hide part of it), and
+// the whole process's peak meanwhile.
 class PeakMemory {
 public:
     PeakMemory() : base_(statusMB("VmRSS")) { resetPeakMemory(); }
     double aboveBase() const { return statusMB("VmHWM") - base_; }
+    static double ofProcess() { return statusMB("VmHWM"); }
 
 private:
     double base_;
@@ -363,6 +367,7 @@ void GridFileInWindow(benchmark::State& state, const GridFile& file)
     }
     state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
     state.counters["peakMB"] = peak.aboveBase();
+    state.counters["processPeakMB"] = PeakMemory::ofProcess();
 }
 
 // The same without a widget: the file's share of the work above.
@@ -380,6 +385,7 @@ void GridFileInModelAlone(benchmark::State& state, const GridFile& file)
         }
     }
     state.counters["peakMB"] = peak.aboveBase();
+    state.counters["processPeakMB"] = PeakMemory::ofProcess();
 }
 
 }  // namespace
