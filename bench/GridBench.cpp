@@ -2,8 +2,12 @@
 // - filling and showing a 10,000-row, 6-column grid: under 100 ms;
 // - saving and loading a 20-sheet chart (37 x 42, formatted): under 50 ms each;
 // - sorting 10,000 rows by a date column: under 30 ms;
-// - loading any grid file within the size limit: well under a second.
+// - loading any grid file within the size limit: well under a second;
+// - opening, showing, painting and saving such a file in the widget: well
+//   under a second and under 200 MB (peakMB; processPeakMB is the whole
+//   process's), beside the bare read of the file.
 #include "BenchApp.h"
+#include "BesideBareWork.h"
 
 #include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
@@ -14,6 +18,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace grid;
 
@@ -181,10 +190,224 @@ void Sort10000RowsByDate(benchmark::State& state)
 }
 BENCHMARK(Sort10000RowsByDate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// --- Grid files in the widget as a window shows it
+// Files within the loader's size limit that once froze the widget: 100,000
+// and 600,000 rows each with its own height (3-4 s and about 150 s), or
+// mostly hidden, applied to the view row by row; one cell of 4 MB (running
+// over its neighbours, or in lines) or 15 MB (wrapped) of text, handed whole
+// to the painter (3-16 s and 160-580 MB).
+
+// Resident memory now and at its peak since the last reset, MB (Linux).
+double statusMB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(key.size())) / 1024;
+    return 0;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Peak resident memory of a benchmark's work above what was resident before
+// it (memory the process kept from earlier work may hide part of it), and
+// the whole process's peak meanwhile.
+class PeakMemory {
+public:
+    PeakMemory() : base_(statusMB("VmRSS")) { resetPeakMemory(); }
+    double aboveBase() const { return statusMB("VmHWM") - base_; }
+    static double ofProcess() { return statusMB("VmHWM"); }
+
+private:
+    double base_;
+};
+
+QString repeatedWords(qint64 bytes, int lineLength)
+{
+    const QString words = QStringLiteral("Amazing grace how sweet the sound that saved a wretch like me ");
+    QString text;
+    text.reserve(bytes);
+    int column = 0;
+    while (text.size() < bytes) {
+        for (const QChar ch : words) {
+            if (lineLength > 0 && ++column >= lineLength && ch == QLatin1Char(' ')) {
+                text += QLatin1Char('\n');
+                column = 0;
+            } else {
+                text += ch;
+            }
+        }
+    }
+    text.truncate(bytes);
+    return text;
+}
+
+void setRowsWithTexts(GridModel& m, int rows)
+{
+    m.setMaxCols(6);
+    m.setMaxRows(rows);
+    for (int r = 1; r <= 40; ++r)
+        m.setRowTexts(1, r, {QStringLiteral("%1").arg(r), QStringLiteral("Song title %1").arg(r),
+                             QStringLiteral("Artist"), QStringLiteral("G"), QStringLiteral("01/02/26"),
+                             QStringLiteral("Current")});
+}
+
+struct GridFile {
+    const char* name;
+    std::function<void(GridModel&)> make;
+};
+
+const std::vector<GridFile>& gridFiles()
+{
+    static const std::vector<GridFile> files{
+        {"rows100k_own_heights",
+         [](GridModel& m) {
+             setRowsWithTexts(m, 100000);
+             for (int r = 1; r <= 100000; ++r)
+                 m.setRowHeight(r, 12 + r % 9);
+         }},
+        {"rows600k_own_heights",
+         [](GridModel& m) {
+             setRowsWithTexts(m, 600000);
+             for (int r = 1; r <= 600000; ++r)
+                 m.setRowHeight(r, 12 + r % 9);
+         }},
+        {"rows100k_mostly_hidden",
+         [](GridModel& m) {
+             setRowsWithTexts(m, 100000);
+             for (int r = 1; r <= 100000; ++r)
+                 m.setRowHidden(r, r % 20 != 1);
+         }},
+        {"rows600k_mostly_hidden",
+         [](GridModel& m) {
+             setRowsWithTexts(m, 600000);
+             for (int r = 1; r <= 600000; ++r)
+                 m.setRowHidden(r, r % 20 != 1);
+         }},
+        {"cell4MB_runs_over",
+         [](GridModel& m) {
+             setRowsWithTexts(m, 40);
+             m.setAllowCellOverflow(true);
+             m.clearRange(1, 3, 6, 3);
+             m.setText(2, 3, repeatedWords(4LL * 1024 * 1024, 0));
+         }},
+        {"cell4MB_lines_centred",
+         [](GridModel& m) {
+             setRowsWithTexts(m, 40);
+             m.setAllowCellOverflow(true);
+             m.setAlignment(3, 5, 3, 5, HAlign::Center);
+             m.setText(3, 5, repeatedWords(4LL * 1024 * 1024, 70));
+         }},
+        {"cell15MB_wrapped",
+         [](GridModel& m) {
+             setRowsWithTexts(m, 40);
+             m.setRowHeight(4, 60);
+             m.setWordWrap(2, 4, 2, 4, true);
+             m.setText(2, 4, repeatedWords(15LL * 1024 * 1024, 70));
+         }},
+    };
+    return files;
+}
+
+QString gridFilePath(const GridFile& file)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(file.name) + QStringLiteral(".set"));
+    if (!QFile::exists(path)) {
+        GridModel m;
+        file.make(m);
+        QString error;
+        if (!SnapshotFile::save(m, path, &error))
+            std::fprintf(stderr, "%s not written: %s\n", file.name, qPrintable(error));
+    }
+    return path;
+}
+
+void ReadGridFileAlone(benchmark::State& state, const GridFile& file)
+{
+    const QString path = gridFilePath(file);
+    const PeakMemory peak;
+    for (auto _ : state) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(f.readAll());
+    }
+    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    state.counters["peakMB"] = peak.aboveBase();
+}
+
+// A shown grid takes the file, paints it and saves it again.
+void GridFileInWindow(benchmark::State& state, const GridFile& file)
+{
+    const QString path = gridFilePath(file);
+    QTemporaryDir out;
+    const QString copy = out.filePath(QStringLiteral("copy.set"));
+    const PeakMemory peak;
+    for (auto _ : state) {
+        fpSpread grid;
+        grid.resize(1000, 700);
+        grid.show();
+        QApplication::processEvents();
+        if (!grid.loadFromFile(path)) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        QApplication::processEvents();
+        grid.repaint();
+        QApplication::processEvents();
+        if (!grid.saveToFile(copy)) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    state.counters["peakMB"] = peak.aboveBase();
+    state.counters["processPeakMB"] = PeakMemory::ofProcess();
+}
+
+// The same without a widget: the file's share of the work above.
+void GridFileInModelAlone(benchmark::State& state, const GridFile& file)
+{
+    const QString path = gridFilePath(file);
+    QTemporaryDir out;
+    const QString copy = out.filePath(QStringLiteral("copy.set"));
+    const PeakMemory peak;
+    for (auto _ : state) {
+        GridModel m;
+        if (!SnapshotFile::load(m, path) || !SnapshotFile::save(m, copy)) {
+            state.SkipWithError("load or save failed");
+            break;
+        }
+    }
+    state.counters["peakMB"] = peak.aboveBase();
+    state.counters["processPeakMB"] = PeakMemory::ofProcess();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     BenchApp app(argc, argv);
-    return app.run();
+    std::vector<BesideBareWork::Pair> pairs;
+    for (const GridFile& file : gridFiles()) {
+        const std::string work = std::string("GridFileInWindow/") + file.name;
+        const std::string bare = std::string("ReadGridFileAlone/") + file.name;
+        const std::string model = std::string("GridFileInModelAlone/") + file.name;
+        benchmark::RegisterBenchmark(bare.c_str(), ReadGridFileAlone, file)
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
+        // More than one round: the first pays for the memory the process has not yet had.
+        benchmark::RegisterBenchmark(model.c_str(), GridFileInModelAlone, file)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+        benchmark::RegisterBenchmark(work.c_str(), GridFileInWindow, file)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+        pairs.push_back({work + " (load, show, paint, save)", work, bare, "the file read alone", 500});
+        pairs.push_back({model + " (load, save)", model, bare, "the file read alone", 500});
+    }
+    BesideBareWork reporter(pairs);
+    return app.run(&reporter);
 }

@@ -1,17 +1,25 @@
+#include "platform/grid/CellLayout.h"
 #include "platform/grid/GridDelegate.h"
+#include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -266,6 +274,246 @@ TEST(GridMouseKeysWithoutCell, NoCurrentCellSendsNothing)
     QTest::keyClick(w.grid, Qt::Key_F10, Qt::ShiftModifier);
     QTest::keyClick(w.grid, Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(clicks.count() + rights.count(), 0);
+}
+
+// --- A file's row heights and hidden rows, taken by a grid on screen at once.
+
+TEST(GridRowsFromFile, ViewShowsEveryRowsHeightAndHiddenRow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.set"));
+    const int rows = 301;  // the last one shows
+    {
+        grid::GridModel m;
+        m.setMaxCols(3);
+        m.setMaxRows(rows);
+        for (int r = 1; r <= rows; ++r) {
+            m.setRowHidden(r, r % 3 == 0);
+            if (r % 2 == 0)
+                m.setRowHeight(r, 10 + r % 7 * 4);
+            m.setText(1, r, QString::number(r));
+        }
+        ASSERT_TRUE(grid::SnapshotFile::save(m, path));
+    }
+    GridWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    // What the grid showed before is replaced.
+    w.grid->setMaxRows(rows);
+    w.grid->setRowHeight(4, 40);
+    w.grid->setRowHidden(7, true);
+    w.grid->setRowHidden(9, false);
+    ASSERT_TRUE(w.grid->loadFromFile(path));
+    QApplication::processEvents(QEventLoop::AllEvents, 100);
+
+    const QHeaderView* header = w.grid->verticalHeader();
+    int y = 0;
+    for (int r = 1; r <= rows; ++r) {
+        const bool hidden = r % 3 == 0;
+        const int px = hidden ? 0 : grid::pointsToPixels(w.grid->rowHeight(r));
+        ASSERT_EQ(w.grid->isRowHidden(r - 1), hidden) << r;
+        ASSERT_EQ(header->sectionSize(r - 1), px) << r;
+        ASSERT_EQ(header->sectionPosition(r - 1), y) << r;
+        y += px;
+    }
+    EXPECT_EQ(header->length(), y);
+    EXPECT_TRUE(header->updatesEnabled());
+    w.grid->scrollToBottom();
+    QApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(w.grid->rowAt(w.grid->viewport()->height() - 1), rows - 1);
+    const QPoint at = w.grid->mapTo(&w.window, QPoint(0, 0));
+    EXPECT_EQ(w.window.screen()->grabWindow(w.window.winId(), at.x(), at.y(), w.grid->width(), w.grid->height()).toImage().convertToFormat(QImage::Format_RGB32),
+              w.grid->grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+// --- Drawing: what the screen shows after a change is what a whole new drawing shows.
+
+// The grid's cells as the screen shows them: the window's store, which each
+// change redraws only in part.
+QImage cellsOnScreen(const fpSpread* grid)
+{
+    const QWidget* viewport = grid->viewport();
+    const QPoint at = viewport->mapTo(viewport->window(), QPoint(0, 0));
+    return viewport->screen()
+        ->grabWindow(viewport->window()->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage cellsDrawnAfresh(fpSpread* grid)
+{
+    return grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+struct RunOverCase {
+    const char* name;
+    std::array<const char*, 6> texts;  // row 2, columns 1 to 6, before the change
+    grid::HAlign align;                // of row 2
+    int col;                           // the cell that changes
+    const char* text;                  // its new text
+};
+
+class GridRunOverRepaint : public ::testing::TestWithParam<RunOverCase> {};
+
+TEST_P(GridRunOverRepaint, ScreenShowsWhatAWholeDrawingShows)
+{
+    const RunOverCase& c = GetParam();
+    GridWindow w;
+    // Activation repaints every cell; it must not hide what a change repaints.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    w.grid->setMaxCols(6);
+    w.grid->setColWidth(-1, 5);
+    w.grid->setAllowCellOverflow(true);
+    w.grid->setAlignment(1, 2, 6, 2, c.align);
+    for (int col = 1; col <= 6; ++col)
+        w.grid->setText(col, 2, QString::fromUtf8(c.texts[size_t(col - 1)]));
+    // The view lays itself out after the new columns, and draws them.
+    QApplication::processEvents(QEventLoop::AllEvents, 100);
+    ASSERT_EQ(cellsOnScreen(w.grid), cellsDrawnAfresh(w.grid)) << c.name << ": before the change";
+
+    w.grid->setText(c.col, 2, QString::fromUtf8(c.text));
+    QApplication::processEvents();
+    EXPECT_EQ(cellsOnScreen(w.grid), cellsDrawnAfresh(w.grid)) << c.name;
+}
+
+using Row = std::array<const char*, 6>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridRunOverRepaint,
+    ::testing::Values(
+        RunOverCase{"ShorterTextLeavesTheCellsItCovered", Row{"", "Amazing grace how sweet", "", "", "", ""},
+                    grid::HAlign::Left, 2, "G"},
+        RunOverCase{"LongerTextRunsIntoItsNeighbours", Row{"", "G", "", "", "", ""}, grid::HAlign::Left, 2,
+                    "Amazing grace how sweet"},
+        RunOverCase{"ChordShiftedToAnotherChord", Row{"D/E", "", "Asus4/C#", "", "Bm7", ""}, grid::HAlign::Left, 1,
+                    "E/F#m7"},
+        RunOverCase{"RightAlignedTextShrinks", Row{"", "", "", "", "Great Is Thy Faithfulness", ""},
+                    grid::HAlign::Right, 5, "D"},
+        RunOverCase{"CentredTextGrows", Row{"", "", "Am", "", "", ""}, grid::HAlign::Center, 3,
+                    "Great Is Thy Faithfulness"},
+        RunOverCase{"NeighbourStopsARunningText", Row{"Amazing grace how sweet the sound", "", "", "", "", ""},
+                    grid::HAlign::Left, 4, "C"},
+        RunOverCase{"EmptiedNeighbourLetsTheTextRunOn", Row{"Amazing grace how sweet the sound", "", "C", "", "", ""},
+                    grid::HAlign::Left, 3, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Drawing a huge text: only what can show goes to the painter, and it looks the same.
+
+QString wordsOfLength(qsizetype length, int lineLength)
+{
+    const QString words = QStringLiteral("Amazing grace how sweet the sound that saved a wretch like me ");
+    QString text;
+    while (text.size() < length) {
+        if (lineLength > 0 && !text.isEmpty())
+            text += QLatin1Char('\n');
+        text += lineLength > 0 ? words.repeated(8).left(lineLength - (text.size() / 7) % 9) : words;
+    }
+    return text.left(length);
+}
+
+QImage drawnInRoom(const QString& text, const QFont& font, const QSize& room, int flags)
+{
+    QImage image(room, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.drawText(QRect(QPoint(0, 0), room), flags, text);
+    return image;
+}
+
+struct HugeTextCase {
+    const char* name;
+    int flags;
+    int lineLength;  // 0: one line
+};
+
+class GridHugeText : public ::testing::TestWithParam<HugeTextCase> {};
+
+TEST_P(GridHugeText, DrawsOnlyWhatShowsAndLooksTheSame)
+{
+    const HugeTextCase& c = GetParam();
+    const QFont font(QStringLiteral("Arial"), 10);
+    const QSize room(150, 60);
+    const QString text = wordsOfLength(40001, c.lineLength);
+    const QString shown = grid::visibleText(text, QFontMetricsF(font), room, c.flags);
+    EXPECT_LT(shown.size(), text.size() / 4) << c.name;
+    EXPECT_EQ(drawnInRoom(shown, font, room, c.flags), drawnInRoom(text, font, room, c.flags)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridHugeText,
+    ::testing::Values(HugeTextCase{"OneLineLeft", Qt::AlignLeft | Qt::AlignVCenter, 0},
+                      HugeTextCase{"OneLineRight", Qt::AlignRight | Qt::AlignVCenter, 0},
+                      HugeTextCase{"LinesTopLeft", Qt::AlignLeft | Qt::AlignTop, 70},
+                      HugeTextCase{"LinesCentredRight", Qt::AlignRight | Qt::AlignVCenter, 70},
+                      HugeTextCase{"LinesBottomCentred", Qt::AlignHCenter | Qt::AlignBottom, 70},
+                      HugeTextCase{"WrappedTopLeft", Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, 0},
+                      HugeTextCase{"WrappedCentredRight", Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, 0},
+                      HugeTextCase{"WrappedLinesBottomCentred", Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, 70}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridHugeTextKinds, EveryOtherTextIsDrawnWhole)
+{
+    const QFont font(QStringLiteral("Arial"), 10);
+    const QString text = wordsOfLength(3000, 40);
+    for (const int flags : {int(Qt::AlignHCenter | Qt::AlignVCenter), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap)})
+        EXPECT_EQ(grid::visibleText(text, QFontMetricsF(font), QSizeF(20, 10), flags), text);
+}
+
+TEST(GridHugeTextKinds, AHugeCentredLineKeepsItsMiddle)
+{
+    const QFont font(QStringLiteral("Arial"), 10);
+    const QString huge = wordsOfLength(1000000, 0);
+    const QString shown = grid::visibleText(huge, QFontMetricsF(font), QSizeF(150, 60), Qt::AlignHCenter | Qt::AlignVCenter);
+    EXPECT_GT(shown.size(), 150 / QFontMetricsF(font).averageCharWidth());
+    EXPECT_LT(shown.size(), 2000);
+    EXPECT_EQ(shown, huge.mid((huge.size() - shown.size()) / 2, shown.size()));
+}
+
+struct HugeCellCase {
+    const char* name;
+    int col;
+    grid::HAlign align;
+    bool wrap;
+    bool fromEnd;  // the end of the text is what shows
+};
+
+class GridHugeCell : public ::testing::TestWithParam<HugeCellCase> {};
+
+TEST_P(GridHugeCell, LooksAsTheTextsPartThatShows)
+{
+    const HugeCellCase& c = GetParam();
+    GridWindow w;
+    w.grid->setMaxCols(40);
+    w.grid->setColWidth(-1, 5);
+    w.grid->setRowHeight(2, 40);
+    w.grid->setAllowCellOverflow(true);
+    w.grid->setAlignment(c.col, 2, c.col, 2, c.align);
+    w.grid->setWordWrap(c.col, 2, c.col, 2, c.wrap);
+    const QString huge = wordsOfLength(1000000, 0);
+    const QString part = c.fromEnd ? huge.right(3000) : huge.left(3000);  // more than the sheet can show
+    w.grid->setText(c.col, 2, part);
+    const QImage partDrawn = cellsDrawnAfresh(w.grid);
+    w.grid->setText(c.col, 2, huge);
+    EXPECT_EQ(cellsDrawnAfresh(w.grid), partDrawn) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridHugeCell,
+                         ::testing::Values(HugeCellCase{"RunsOverToTheRight", 2, grid::HAlign::Left, false, false},
+                                           HugeCellCase{"RunsOverToTheLeft", 39, grid::HAlign::Right, false, true},
+                                           HugeCellCase{"Wrapped", 2, grid::HAlign::Left, true, false},
+                                           HugeCellCase{"WrappedRight", 3, grid::HAlign::Right, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridHugeTextKinds, AHugeCellsToolTipShowsItsStart)
+{
+    GridWindow w;
+    const QString huge = wordsOfLength(1000000, 0);
+    w.grid->setText(2, 2, huge);
+    const QString tip = w.cellToolTip(2, 2);
+    ASSERT_FALSE(tip.isEmpty());
+    EXPECT_LT(tip.size(), 10000);
+    EXPECT_TRUE(tip.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(huge.startsWith(tip.chopped(1)));
 }
 
 }  // namespace

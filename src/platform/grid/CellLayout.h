@@ -2,7 +2,12 @@
 
 #include "platform/grid/GridTypes.h"
 
+#include <QString>
+
 #include <functional>
+
+class QFontMetricsF;
+class QSizeF;
 
 namespace grid {
 
@@ -20,5 +25,18 @@ struct OverflowExtent {
 OverflowExtent overflowExtent(int col, int maxCols, double cellLeft, double cellRight, double textWidth,
                               double padding, HAlign align, const std::function<bool(int)>& isFree,
                               const std::function<double(int)>& width);
+
+// The part of `text` that can show when QPainter::drawText lays it out with
+// these flags in a room of that size (the units of `metrics`; text beyond the
+// room is clipped). A huge text, far longer than the room could ever hold,
+// keeps only the lines and characters that can show, so that it costs no
+// more to draw than a roomful and looks the same; any other text comes back
+// whole. (A centred line far wider than the room keeps its middle characters,
+// as near to their place as can be known without measuring all of it.)
+QString visibleText(const QString& text, const QFontMetricsF& metrics, const QSizeF& room, int flags);
+
+// The text's width on one line, measured on no more of it than could stand
+// in `reach`: a text surely wider than that reports `reach`.
+double advanceWithin(const QString& text, const QFontMetricsF& metrics, double reach);
 
 }  // namespace grid

@@ -5,6 +5,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QHash>
 #include <QLineEdit>
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kPadding = kScreenCellPadding;
 constexpr int kOverflowReach = 64;  // columns looked at for text running on into a cell
+constexpr int kToolTipChars = 2000; // a tool tip of a huge text shows its start
 
 QStringList comboList(const QString& items)
 {
@@ -45,6 +48,13 @@ const QPixmap& pictureFor(const QString& file)
 GridDelegate::GridDelegate(GridModel* model, QTableView* view)
     : QStyledItemDelegate(view), model_(model), view_(view)
 {
+    // A text that is gone is not held.
+    auto forget = [this] {
+        if (!lastShownPart_.text.isNull())
+            lastShownPart_ = ShownPart();
+    };
+    connect(model_, &QAbstractItemModel::dataChanged, this, forget);
+    connect(model_, &QAbstractItemModel::modelReset, this, forget);
 }
 
 GridDelegate::TextPlace GridDelegate::placeText(int col, int row) const
@@ -64,7 +74,9 @@ GridDelegate::TextPlace GridDelegate::placeText(int col, int row) const
     if (f.wordWrap) {
         place.flags |= Qt::TextWordWrap;
     } else if (model_->allowCellOverflow() && !s.spanAt(col, row)) {
-        const double width = QFontMetrics(place.font).horizontalAdvance(text);
+        // Wider than twice the whole row, a text takes every free neighbour on either side whatever its width.
+        const double reach = 2.0 * (view_->horizontalHeader()->length() + own.width()) + 4 * kPadding;
+        const double width = advanceWithin(text, QFontMetricsF(place.font), reach);
         const OverflowExtent e = overflowExtent(
             col, s.maxCols(), own.left(), own.right() + 1, width, kPadding, f.hAlign,
             [&](int c) { return s.isEmpty(c, row) && !s.spanAt(c, row); },
@@ -107,7 +119,7 @@ std::pair<int, int> GridDelegate::drawText(QPainter* painter, int col, int row, 
     painter->setClipRect(clip);
     painter->setFont(place.font);
     painter->setPen(QColor::fromRgb(f.foreColor));
-    painter->drawText(place.area, place.flags, text);
+    painter->drawText(place.area, place.flags, shownPart(text, place, roomOnScreen(place)));
     painter->restore();
     return {place.firstCol, place.lastCol};
 }
@@ -119,7 +131,41 @@ QString GridDelegate::cutOffText(int col, int row) const
     if (text.isEmpty() || s.look(col, row).type == CellType::Picture)
         return {};
     const TextPlace place = placeText(col, row);
-    return textFits(QFontMetrics(place.font), place.area.size(), place.flags, text) ? QString() : text;
+    const QString shown = shownPart(text, place, place.area.size());
+    if (shown.size() == text.size() && textFits(QFontMetrics(place.font), place.area.size(), place.flags, text))
+        return {};
+    if (text.size() > kToolTipChars)
+        return text.left(kToolTipChars) + QChar(0x2026);
+    return text;
+}
+
+QSize GridDelegate::roomOnScreen(const TextPlace& place) const
+{
+    const QRect& area = place.area;
+    if (place.flags & Qt::TextWordWrap)
+        return area.size();
+    // Unwrapped text beyond the viewport never shows: the room reaches from
+    // the edge the text is aligned to as far as the viewport.
+    const QRect screen = view_->viewport()->rect();
+    int width = screen.right() + 1 - area.left();
+    if (place.flags & Qt::AlignRight)
+        width = area.right() + 1 - screen.left();
+    else if (place.flags & Qt::AlignHCenter)
+        width = 2 * std::max(area.center().x() - screen.left(), screen.right() + 1 - area.center().x());
+    return QSize(std::clamp(width, 0, area.width()), area.height());
+}
+
+QString GridDelegate::shownPart(const QString& text, const TextPlace& place, const QSize& room) const
+{
+    ShownPart& last = lastShownPart_;
+    // The same text is drawn once for each cell it runs into; a long one is cut once.
+    if (last.text.constData() == text.constData() && last.text.size() == text.size() && last.room == room
+        && last.flags == place.flags && last.font == place.font)
+        return last.shown;
+    QString shown = visibleText(text, QFontMetricsF(place.font), room, place.flags);
+    if (shown.size() != text.size())
+        last = ShownPart{text, room, place.flags, place.font, shown};
+    return shown;
 }
 
 bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QSize>
+#include <QString>
 #include <QStyledItemDelegate>
 
 #include <utility>
@@ -44,8 +46,21 @@ private:
     // Draws the text of cell (col, row) clipped to `clip`; returns the first and
     // last columns its text touches.
     std::pair<int, int> drawText(QPainter* painter, int col, int row, const QRect& clip) const;
+    // What of the text can show in a room of its place (see visibleText).
+    QString shownPart(const QString& text, const TextPlace& place, const QSize& room) const;
+    // The part of the text's place that the viewport can show.
+    QSize roomOnScreen(const TextPlace& place) const;
+
+    struct ShownPart {
+        QString text;  // held, so that its characters cannot change or move meanwhile
+        QSize room;
+        int flags = 0;
+        QFont font;
+        QString shown;
+    };
     GridModel* model_;
     QTableView* view_;
+    mutable ShownPart lastShownPart_;  // the last text that had to be cut
 };
 
 // Whether text drawn with these flags stands whole in a room of that size.

@@ -67,6 +67,29 @@ private:
     QPointer<const QTabBar> tabs_;
 };
 
+// A header that draws works out every section's place after each size it is
+// told, so a sheet's rows told one by one cost the square of their count.
+// While it does not draw it only keeps the sizes; it is drawn once afterwards
+// (the table lays itself out again on the sizes' signals).
+class HeaderBatch {
+public:
+    explicit HeaderBatch(QHeaderView* header) : header_(header->updatesEnabled() ? header : nullptr)
+    {
+        if (header_)
+            header_->setUpdatesEnabled(false);
+    }
+    ~HeaderBatch()
+    {
+        if (header_)
+            header_->setUpdatesEnabled(true);
+    }
+    HeaderBatch(const HeaderBatch&) = delete;
+    HeaderBatch& operator=(const HeaderBatch&) = delete;
+
+private:
+    QHeaderView* header_;
+};
+
 int shiftCode(Qt::KeyboardModifiers m)
 {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
@@ -352,13 +375,16 @@ void fpSpread::syncRows()
     const int defaultPx = pointsToPixels(s.defaultRowHeight());
     if (v->defaultSectionSize() != defaultPx)
         v->setDefaultSectionSize(defaultPx);
-    for (int r = 1; r <= s.maxRows(); ++r) {
-        const RowData& rd = s.rowData(r);
-        const int px = rd.height < 0 ? defaultPx : pointsToPixels(rd.height);
-        if (!rd.hidden && v->sectionSize(r - 1) != px)
-            v->resizeSection(r - 1, px);
-        if (v->isSectionHidden(r - 1) != rd.hidden)
-            v->setSectionHidden(r - 1, rd.hidden);
+    {
+        const HeaderBatch batch(v);
+        for (int r = 1; r <= s.maxRows(); ++r) {
+            const RowData& rd = s.rowData(r);
+            const int px = rd.height < 0 ? defaultPx : pointsToPixels(rd.height);
+            if (!rd.hidden && v->sectionSize(r - 1) != px)
+                v->resizeSection(r - 1, px);
+            if (v->isSectionHidden(r - 1) != rd.hidden)
+                v->setSectionHidden(r - 1, rd.hidden);
+        }
     }
     horizontalHeader()->setFixedHeight(pointsToPixels(s.rowHeight(0)));
 }
@@ -374,6 +400,7 @@ void fpSpread::syncRow(int row)
         return;
     QHeaderView* v = verticalHeader();
     const RowData& rd = s.rowData(row);
+    const HeaderBatch batch(v);
     if (!rd.hidden)
         v->resizeSection(row - 1, pointsToPixels(s.rowHeight(row)));
     v->setSectionHidden(row - 1, rd.hidden);
@@ -411,6 +438,19 @@ void fpSpread::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (!settingCurrent_ && !modelChanging_)
         grid_->noteViewActiveCell(current.isValid() ? current.column() + 1 : 0,
                                   current.isValid() ? current.row() + 1 : 0);
+}
+
+void fpSpread::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    if (!grid_->allowCellOverflow() || !topLeft.isValid() || !bottomRight.isValid())
+        return;
+    // Text that runs on covers cells beside its own, and a cell that fills or
+    // empties moves where its neighbours' texts stop: the cells the old and
+    // the new texts cover are those of the changed rows.
+    const int top = rowViewportPosition(topLeft.row());
+    const int bottom = rowViewportPosition(bottomRight.row()) + QTableView::rowHeight(bottomRight.row());
+    viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
 }
 
 void fpSpread::mousePressEvent(QMouseEvent* event)
