@@ -5,15 +5,19 @@
 // - loading any grid file within the size limit: well under a second;
 // - opening, showing, painting and saving such a file in the widget: well
 //   under a second and under 200 MB (peakMB; processPeakMB is the whole
-//   process's), beside the bare read of the file.
+//   process's), beside the bare read of the file;
+// - printing such a file's sheet to PDF: well under a second and under
+//   200 MB, beside the bare read of the file.
 #include "BenchApp.h"
 #include "BesideBareWork.h"
 
+#include "platform/grid/GridPrinter.h"
 #include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -195,7 +199,8 @@ BENCHMARK(Sort10000RowsByDate)->Unit(benchmark::kMillisecond)->UseRealTime();
 // and 600,000 rows each with its own height (3-4 s and about 150 s), or
 // mostly hidden, applied to the view row by row; one cell of 4 MB (running
 // over its neighbours, or in lines) or 15 MB (wrapped) of text, handed whole
-// to the painter (3-16 s and 160-580 MB).
+// to the painter (3-16 s and 160-580 MB), on screen and on paper alike
+// (printed to PDF, 3-7 s and 160-550 MB).
 
 // Resident memory now and at its peak since the last reset, MB (Linux).
 double statusMB(const char* field)
@@ -260,6 +265,7 @@ void setRowsWithTexts(GridModel& m, int rows)
 struct GridFile {
     const char* name;
     std::function<void(GridModel&)> make;
+    bool printed = false;  // also printed to PDF
 };
 
 const std::vector<GridFile>& gridFiles()
@@ -295,21 +301,24 @@ const std::vector<GridFile>& gridFiles()
              m.setAllowCellOverflow(true);
              m.clearRange(1, 3, 6, 3);
              m.setText(2, 3, repeatedWords(4LL * 1024 * 1024, 0));
-         }},
+         },
+         true},
         {"cell4MB_lines_centred",
          [](GridModel& m) {
              setRowsWithTexts(m, 40);
              m.setAllowCellOverflow(true);
              m.setAlignment(3, 5, 3, 5, HAlign::Center);
              m.setText(3, 5, repeatedWords(4LL * 1024 * 1024, 70));
-         }},
+         },
+         true},
         {"cell15MB_wrapped",
          [](GridModel& m) {
              setRowsWithTexts(m, 40);
              m.setRowHeight(4, 60);
              m.setWordWrap(2, 4, 2, 4, true);
              m.setText(2, 4, repeatedWords(15LL * 1024 * 1024, 70));
-         }},
+         },
+         true},
     };
     return files;
 }
@@ -388,6 +397,39 @@ void GridFileInModelAlone(benchmark::State& state, const GridFile& file)
     state.counters["processPeakMB"] = PeakMemory::ofProcess();
 }
 
+// The file's first sheet printed to PDF, as a window prints it.
+void GridFilePrinted(benchmark::State& state, const GridFile& file)
+{
+    const QString path = gridFilePath(file);
+    GridModel m;
+    if (!SnapshotFile::load(m, path)) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    QTemporaryDir prints;
+    qputenv("QUIREVALE_PRINT_TO", prints.path().toUtf8());
+    const PeakMemory peak;
+    qint64 pdfBytes = 0;
+    for (auto _ : state) {
+        QString error;
+        if (!printSheet(m, 1, &error)) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+        state.PauseTiming();
+        for (const QFileInfo& pdf : QDir(prints.path()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
+            pdfBytes = pdf.size();
+            QFile::remove(pdf.filePath());
+        }
+        state.ResumeTiming();
+    }
+    qunsetenv("QUIREVALE_PRINT_TO");
+    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    state.counters["pdfKB"] = double(pdfBytes) / 1024;
+    state.counters["peakMB"] = peak.aboveBase();
+    state.counters["processPeakMB"] = PeakMemory::ofProcess();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -407,6 +449,12 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
         pairs.push_back({work + " (load, show, paint, save)", work, bare, "the file read alone", 500});
         pairs.push_back({model + " (load, save)", model, bare, "the file read alone", 500});
+        if (file.printed) {
+            const std::string print = std::string("GridFilePrinted/") + file.name;
+            benchmark::RegisterBenchmark(print.c_str(), GridFilePrinted, file)
+                ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+            pairs.push_back({print + " (print to PDF)", print, bare, "the file read alone", 500});
+        }
     }
     BesideBareWork reporter(pairs);
     return app.run(&reporter);
