@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -265,7 +266,7 @@ void setRowsWithTexts(GridModel& m, int rows)
 struct GridFile {
     const char* name;
     std::function<void(GridModel&)> make;
-    bool printed = false;  // also printed to PDF
+    int hugeCol = 0, hugeRow = 0;  // a huge cell, also printed to PDF and edited
 };
 
 const std::vector<GridFile>& gridFiles()
@@ -302,7 +303,7 @@ const std::vector<GridFile>& gridFiles()
              m.clearRange(1, 3, 6, 3);
              m.setText(2, 3, repeatedWords(4LL * 1024 * 1024, 0));
          },
-         true},
+         2, 3},
         {"cell4MB_lines_centred",
          [](GridModel& m) {
              setRowsWithTexts(m, 40);
@@ -310,7 +311,7 @@ const std::vector<GridFile>& gridFiles()
              m.setAlignment(3, 5, 3, 5, HAlign::Center);
              m.setText(3, 5, repeatedWords(4LL * 1024 * 1024, 70));
          },
-         true},
+         3, 5},
         {"cell15MB_wrapped",
          [](GridModel& m) {
              setRowsWithTexts(m, 40);
@@ -318,7 +319,7 @@ const std::vector<GridFile>& gridFiles()
              m.setWordWrap(2, 4, 2, 4, true);
              m.setText(2, 4, repeatedWords(15LL * 1024 * 1024, 70));
          },
-         true},
+         2, 4},
     };
     return files;
 }
@@ -430,6 +431,77 @@ void GridFilePrinted(benchmark::State& state, const GridFile& file)
     state.counters["processPeakMB"] = PeakMemory::ofProcess();
 }
 
+void pressKey(QWidget* widget, Qt::Key key, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+// The editor of a cell opened as F2 opens it, shown, then closed by Enter.
+void editCell(benchmark::State& state, fpSpread& grid, int col, int row)
+{
+    grid.setActiveCell(col, row);
+    const QModelIndex cell = grid.model()->index(row - 1, col - 1);
+    grid.edit(cell);
+    QWidget* editor = grid.indexWidget(cell);
+    if (!editor) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    editor->repaint();
+    pressKey(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+// The huge cell of a file in a shown grid, edited without change.
+void GridFileHugeCellEdited(benchmark::State& state, const GridFile& file)
+{
+    const QString path = gridFilePath(file);
+    fpSpread grid;
+    grid.resize(1000, 700);
+    grid.show();
+    if (!grid.loadFromFile(path)) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    grid.setEditable(true);
+    QApplication::processEvents();
+    const PeakMemory peak;
+    for (auto _ : state)
+        editCell(state, grid, file.hugeCol, file.hugeRow);
+    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    state.counters["peakMB"] = peak.aboveBase();
+}
+
+// A key typed into the editor of a cell of that many characters: a longer
+// text is shown in its editor but not changed there.
+void TypeIntoLongCellText(benchmark::State& state)
+{
+    fpSpread grid;
+    grid.resize(1000, 700);
+    grid.show();
+    grid.setMaxCols(3);
+    grid.setMaxRows(3);
+    grid.setEditable(true);
+    grid.setText(2, 2, repeatedWords(state.range(0), 0));
+    grid.setActiveCell(2, 2);
+    const QModelIndex cell = grid.model()->index(1, 1);
+    grid.edit(cell);
+    QWidget* editor = grid.indexWidget(cell);
+    if (!editor) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    pressKey(editor, Qt::Key_End);
+    for (auto _ : state) {
+        pressKey(editor, Qt::Key_X, QStringLiteral("x"));
+        editor->repaint();
+    }
+}
+BENCHMARK(TypeIntoLongCellText)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -449,11 +521,15 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
         pairs.push_back({work + " (load, show, paint, save)", work, bare, "the file read alone", 500});
         pairs.push_back({model + " (load, save)", model, bare, "the file read alone", 500});
-        if (file.printed) {
+        if (file.hugeCol > 0) {
             const std::string print = std::string("GridFilePrinted/") + file.name;
+            const std::string edit = std::string("GridFileHugeCellEdited/") + file.name;
             benchmark::RegisterBenchmark(print.c_str(), GridFilePrinted, file)
                 ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+            benchmark::RegisterBenchmark(edit.c_str(), GridFileHugeCellEdited, file)
+                ->Unit(benchmark::kMillisecond)->UseRealTime();
             pairs.push_back({print + " (print to PDF)", print, bare, "the file read alone", 500});
+            pairs.push_back({edit + " (editor opened, shown, Enter)", edit, bare, "the file read alone", 100});
         }
     }
     BesideBareWork reporter(pairs);

@@ -263,6 +263,82 @@ TEST(GridMouseKeysWhileTyping, EnterEndingAnEditOnlyStoresTheText)
     EXPECT_EQ(clicks.count(), 1) << "the next Enter clicks";
 }
 
+// --- Editing a long text: the editor keeps every character it did not change.
+
+struct LongEditCase {
+    const char* name;
+    qsizetype length;
+    bool lines;                  // the text has line breaks
+    QList<Qt::Key> keys;         // typed into the editor before Enter
+    const char* typed;           // then typed
+    const char* before;          // the stored text is before + the text + after
+    const char* after;
+};
+
+class GridLongTextEdit : public ::testing::TestWithParam<LongEditCase> {};
+
+TEST_P(GridLongTextEdit, CommitKeepsWhatTheUserSaw)
+{
+    const LongEditCase& c = GetParam();
+    GridWindow w;
+    w.grid->setEditable(true);
+    const QString words = c.lines ? QStringLiteral("Amazing grace\nhow sweet the sound \U0001D11E\n")
+                                  : QStringLiteral("Amazing grace how sweet the sound \U0001D11E ");
+    const QString text = words.repeated(c.length / words.size() + 1).left(c.length);
+    w.grid->setText(2, 2, text);
+    w.grid->setActiveCell(2, 2);
+    w.grid->setFocus();
+    QTest::keyClick(w.grid, Qt::Key_F2);
+    ASSERT_TRUE(w.typing()) << c.name;
+    for (const Qt::Key key : c.keys)
+        QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.typed));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.typing(), 1000);
+    const QString expected = QString::fromUtf8(c.before) + text + QString::fromUtf8(c.after);
+    const QString stored = w.grid->text(2, 2);
+    EXPECT_EQ(stored.size(), expected.size()) << c.name;
+    EXPECT_TRUE(stored == expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridLongTextEdit,
+    ::testing::Values(LongEditCase{"UnchangedKeepsEveryCharacter", 40000, false, {}, "", "", ""},
+                      LongEditCase{"UnchangedKeepsEveryLine", 40000, true, {}, "", "", ""},
+                      LongEditCase{"TypedAtTheEnd", 40000, false, {Qt::Key_End}, " amen", "", " amen"},
+                      LongEditCase{"TypedAtTheStart", 40000, true, {Qt::Key_Home}, "Oh ", "Oh ", ""},
+                      LongEditCase{"TooLongToTypeInIsKeptWhole", 4 * 1024 * 1024, false, {Qt::Key_End}, " amen", "", ""},
+                      LongEditCase{"TooLongEvenWhenAllIsDeleted", 4 * 1024 * 1024, false, {Qt::Key_Delete}, "", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A list cell's list shows the start of a huge text, and a pick stores the whole text.
+TEST(GridLongTextEdit, AListShowsTheStartOfAHugeTextAndKeepsItWhole)
+{
+    GridWindow w;
+    w.grid->setEditable(true);
+    const QString huge = QStringLiteral("Amazing grace how sweet the sound ").repeated(6000);
+    w.grid->setCellTypeCombo(2, 3, 2, 3, QStringLiteral("Vocals\t") + huge + QStringLiteral("!\tKeys"));
+    w.grid->setText(2, 3, huge);  // kept, though not in the list
+    auto pick = [&](int item) {
+        w.grid->setActiveCell(2, 3);
+        w.grid->setFocus();
+        QTest::keyClick(w.grid, Qt::Key_F4);
+        auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_TRUE(box);
+        QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 1000);
+        ASSERT_EQ(box->count(), 4);
+        for (int i = 0; i < box->count(); ++i)
+            EXPECT_LT(box->itemText(i).size(), 2100) << i;
+        box->view()->setCurrentIndex(box->model()->index(item, 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.typing(), 1000);
+    };
+    pick(0);
+    EXPECT_TRUE(w.grid->text(2, 3) == huge) << "the kept text, unchanged";
+    pick(2);
+    EXPECT_TRUE(w.grid->text(2, 3) == huge + QLatin1Char('!')) << "the picked item, whole";
+}
+
 TEST(GridMouseKeysWithoutCell, NoCurrentCellSendsNothing)
 {
     GridWindow w;

@@ -85,6 +85,13 @@ QString visibleText(const QString& text, const QFontMetricsF& metrics, const QSi
     return text.left(keepPairs(text, budget));
 }
 
+QString textStart(const QString& text, qsizetype chars)
+{
+    if (text.size() <= chars)
+        return text;
+    return text.left(keepPairs(text, chars)) + QChar(0x2026);
+}
+
 double advanceWithin(const QString& text, const QFontMetricsF& metrics, double reach)
 {
     const double narrowest = narrowestAdvance(metrics);

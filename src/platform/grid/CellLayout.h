@@ -35,6 +35,10 @@ OverflowExtent overflowExtent(int col, int maxCols, double cellLeft, double cell
 // as near to their place as can be known without measuring all of it.)
 QString visibleText(const QString& text, const QFontMetricsF& metrics, const QSizeF& room, int flags);
 
+// At most the first `chars` characters of `text`, with an ellipsis when it is
+// longer; never half of a surrogate pair.
+QString textStart(const QString& text, qsizetype chars);
+
 // The text's width on one line, measured on no more of it than could stand
 // in `reach`: a text surely wider than that reports `reach`.
 double advanceWithin(const QString& text, const QFontMetricsF& metrics, double reach);
