@@ -145,9 +145,7 @@ QString GridDelegate::cutOffText(int col, int row) const
     const QString shown = shownPart(text, place, place.area.size());
     if (shown.size() == text.size() && textFits(QFontMetrics(place.font), place.area.size(), place.flags, text))
         return {};
-    if (text.size() > kShownStartChars)
-        return text.left(kShownStartChars) + QChar(0x2026);
-    return text;
+    return textStart(text, kShownStartChars);
 }
 
 QSize GridDelegate::roomOnScreen(const TextPlace& place) const
@@ -173,7 +171,9 @@ QString GridDelegate::shownPart(const QString& text, const TextPlace& place, con
     if (last.text.constData() == text.constData() && last.text.size() == text.size() && last.room == room
         && last.flags == place.flags && last.font == place.font)
         return last.shown;
-    QString shown = visibleText(text, QFontMetricsF(place.font), room, place.flags);
+    // The viewport's painters take its direction.
+    QString shown =
+        visibleText(text, QFontMetricsF(place.font), room, place.flags, view_->viewport()->layoutDirection());
     if (shown.size() != text.size())
         last = ShownPart{text, room, place.flags, place.font, shown};
     return shown;

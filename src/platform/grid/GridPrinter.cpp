@@ -54,7 +54,7 @@ Qt::Alignment alignmentOf(const CellFormat& f)
 void drawCellText(QPainter& painter, const QRectF& area, int flags, const QString& text, const QSizeF& room)
 {
     const QFontMetricsF metrics(painter.font(), painter.device());
-    painter.drawText(area, flags, visibleText(text, metrics, room, flags));
+    painter.drawText(area, flags, visibleText(text, metrics, room, flags, painter.layoutDirection()));
 }
 
 }  // namespace
