@@ -201,7 +201,8 @@ BENCHMARK(Sort10000RowsByDate)->Unit(benchmark::kMillisecond)->UseRealTime();
 // mostly hidden, applied to the view row by row; one cell of 4 MB (running
 // over its neighbours, or in lines) or 15 MB (wrapped) of text, handed whole
 // to the painter (3-16 s and 160-580 MB), on screen and on paper alike
-// (printed to PDF, 3-7 s and 160-550 MB).
+// (printed to PDF, 3-7 s and 160-550 MB); header labels of 4 MB, measured and
+// painted whole by the headers (4 s and 180 MB).
 
 // Resident memory now and at its peak since the last reset, MB (Linux).
 double statusMB(const char* field)
@@ -312,6 +313,12 @@ const std::vector<GridFile>& gridFiles()
              m.setText(3, 5, repeatedWords(4LL * 1024 * 1024, 70));
          },
          3, 5},
+        {"header4MB",
+         [](GridModel& m) {
+             setRowsWithTexts(m, 40);
+             m.setText(2, 0, repeatedWords(4LL * 1024 * 1024, 0));
+             m.setText(0, 3, repeatedWords(4LL * 1024 * 1024, 70));
+         }},
         {"cell15MB_wrapped",
          [](GridModel& m) {
              setRowsWithTexts(m, 40);

@@ -650,6 +650,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, GridHugeCell,
                                                         "\u05e9\u05dc\u05d5\u05dd Amazing grace \u05e2\u05dc\u05d9\u05db\u05dd"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A huge header label shows as its start does, and its tool tip shows its start.
+TEST(GridHugeTextKinds, AHugeHeaderLooksAsItsStartAndTipsItsStart)
+{
+    GridWindow w;
+    // Lines that fit, so that what shows of a centred label is known exactly.
+    const QString huge = QStringLiteral("Amazing\n").repeated(150000);
+    for (const auto& [col, row] : {std::pair{2, 0}, std::pair{0, 2}}) {
+        QHeaderView* header = row == 0 ? w.grid->horizontalHeader() : w.grid->verticalHeader();
+        w.grid->setText(col, row, huge.left(3000));  // more than a header shows
+        QApplication::processEvents();
+        const QImage startDrawn = header->grab().toImage();
+        w.grid->setText(col, row, huge);
+        QApplication::processEvents();
+        EXPECT_EQ(header->grab().toImage(), startDrawn) << col << "," << row;
+        const int at = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
+        const QString tip = w.toolTipAt(header->viewport(), row == 0 ? QPoint(at, header->height() / 2)
+                                                                     : QPoint(header->width() / 2, at));
+        ASSERT_FALSE(tip.isEmpty()) << col << "," << row;
+        EXPECT_LT(tip.size(), 10000) << col << "," << row;
+        EXPECT_TRUE(huge.startsWith(tip.chopped(1))) << col << "," << row;
+        w.grid->setText(col, row, QString());
+    }
+}
+
 TEST(GridHugeTextKinds, AHugeCellsToolTipShowsItsStart)
 {
     GridWindow w;

@@ -39,6 +39,9 @@ OverflowExtent overflowExtent(int col, int maxCols, double cellLeft, double cell
 QString visibleText(const QString& text, const QFontMetricsF& metrics, const QSizeF& room, int flags,
                     Qt::LayoutDirection direction);
 
+// A huge text shows its start in a tool tip, in a list and in an editor.
+constexpr qsizetype kShownStartChars = 2000;
+
 // At most the first `chars` characters of `text`, with an ellipsis when it is
 // longer; never half of a surrogate pair.
 QString textStart(const QString& text, qsizetype chars);

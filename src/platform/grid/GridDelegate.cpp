@@ -25,8 +25,6 @@ namespace {
 
 constexpr int kPadding = kScreenCellPadding;
 constexpr int kOverflowReach = 64;  // columns looked at for text running on into a cell
-// A huge text shows its start in a tool tip, in a list and in an editor.
-constexpr qsizetype kShownStartChars = 2000;
 // A key typed into a line editor takes about 8 ms when it holds 100,000
 // characters, 180 ms at a million: a longer text is shown there, not changed.
 constexpr qsizetype kEditableChars = 100000;
