@@ -5,17 +5,22 @@
 // - loading any grid file within the size limit: well under a second;
 // - opening, showing, painting and saving such a file in the widget: well
 //   under a second and under 200 MB (peakMB; processPeakMB is the whole
-//   process's), beside the bare read of the file.
+//   process's), beside the bare read of the file;
+// - printing such a file's sheet to PDF: well under a second and under
+//   200 MB, beside the bare read of the file.
 #include "BenchApp.h"
 #include "BesideBareWork.h"
 
+#include "platform/grid/GridPrinter.h"
 #include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -195,7 +200,9 @@ BENCHMARK(Sort10000RowsByDate)->Unit(benchmark::kMillisecond)->UseRealTime();
 // and 600,000 rows each with its own height (3-4 s and about 150 s), or
 // mostly hidden, applied to the view row by row; one cell of 4 MB (running
 // over its neighbours, or in lines) or 15 MB (wrapped) of text, handed whole
-// to the painter (3-16 s and 160-580 MB).
+// to the painter (3-16 s and 160-580 MB), on screen and on paper alike
+// (printed to PDF, 3-7 s and 160-550 MB); header labels of 4 MB, measured and
+// painted whole by the headers (4 s and 180 MB).
 
 // Resident memory now and at its peak since the last reset, MB (Linux).
 double statusMB(const char* field)
@@ -260,6 +267,7 @@ void setRowsWithTexts(GridModel& m, int rows)
 struct GridFile {
     const char* name;
     std::function<void(GridModel&)> make;
+    int hugeCol = 0, hugeRow = 0;  // a huge cell, also printed to PDF and edited
 };
 
 const std::vector<GridFile>& gridFiles()
@@ -295,13 +303,21 @@ const std::vector<GridFile>& gridFiles()
              m.setAllowCellOverflow(true);
              m.clearRange(1, 3, 6, 3);
              m.setText(2, 3, repeatedWords(4LL * 1024 * 1024, 0));
-         }},
+         },
+         2, 3},
         {"cell4MB_lines_centred",
          [](GridModel& m) {
              setRowsWithTexts(m, 40);
              m.setAllowCellOverflow(true);
              m.setAlignment(3, 5, 3, 5, HAlign::Center);
              m.setText(3, 5, repeatedWords(4LL * 1024 * 1024, 70));
+         },
+         3, 5},
+        {"header4MB",
+         [](GridModel& m) {
+             setRowsWithTexts(m, 40);
+             m.setText(2, 0, repeatedWords(4LL * 1024 * 1024, 0));
+             m.setText(0, 3, repeatedWords(4LL * 1024 * 1024, 70));
          }},
         {"cell15MB_wrapped",
          [](GridModel& m) {
@@ -309,7 +325,8 @@ const std::vector<GridFile>& gridFiles()
              m.setRowHeight(4, 60);
              m.setWordWrap(2, 4, 2, 4, true);
              m.setText(2, 4, repeatedWords(15LL * 1024 * 1024, 70));
-         }},
+         },
+         2, 4},
     };
     return files;
 }
@@ -388,6 +405,110 @@ void GridFileInModelAlone(benchmark::State& state, const GridFile& file)
     state.counters["processPeakMB"] = PeakMemory::ofProcess();
 }
 
+// The file's first sheet printed to PDF, as a window prints it.
+void GridFilePrinted(benchmark::State& state, const GridFile& file)
+{
+    const QString path = gridFilePath(file);
+    GridModel m;
+    if (!SnapshotFile::load(m, path)) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    QTemporaryDir prints;
+    qputenv("QUIREVALE_PRINT_TO", prints.path().toUtf8());
+    const PeakMemory peak;
+    qint64 pdfBytes = 0;
+    for (auto _ : state) {
+        QString error;
+        if (!printSheet(m, 1, &error)) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+        state.PauseTiming();
+        for (const QFileInfo& pdf : QDir(prints.path()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
+            pdfBytes = pdf.size();
+            QFile::remove(pdf.filePath());
+        }
+        state.ResumeTiming();
+    }
+    qunsetenv("QUIREVALE_PRINT_TO");
+    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    state.counters["pdfKB"] = double(pdfBytes) / 1024;
+    state.counters["peakMB"] = peak.aboveBase();
+    state.counters["processPeakMB"] = PeakMemory::ofProcess();
+}
+
+void pressKey(QWidget* widget, Qt::Key key, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+// The editor of a cell opened as F2 opens it, shown, then closed by Enter.
+void editCell(benchmark::State& state, fpSpread& grid, int col, int row)
+{
+    grid.setActiveCell(col, row);
+    const QModelIndex cell = grid.model()->index(row - 1, col - 1);
+    grid.edit(cell);
+    QWidget* editor = grid.indexWidget(cell);
+    if (!editor) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    editor->repaint();
+    pressKey(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+// The huge cell of a file in a shown grid, edited without change.
+void GridFileHugeCellEdited(benchmark::State& state, const GridFile& file)
+{
+    const QString path = gridFilePath(file);
+    fpSpread grid;
+    grid.resize(1000, 700);
+    grid.show();
+    if (!grid.loadFromFile(path)) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    grid.setEditable(true);
+    QApplication::processEvents();
+    const PeakMemory peak;
+    for (auto _ : state)
+        editCell(state, grid, file.hugeCol, file.hugeRow);
+    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    state.counters["peakMB"] = peak.aboveBase();
+}
+
+// A key typed into the editor of a cell of that many characters: a longer
+// text is shown in its editor but not changed there.
+void TypeIntoLongCellText(benchmark::State& state)
+{
+    fpSpread grid;
+    grid.resize(1000, 700);
+    grid.show();
+    grid.setMaxCols(3);
+    grid.setMaxRows(3);
+    grid.setEditable(true);
+    grid.setText(2, 2, repeatedWords(state.range(0), 0));
+    grid.setActiveCell(2, 2);
+    const QModelIndex cell = grid.model()->index(1, 1);
+    grid.edit(cell);
+    QWidget* editor = grid.indexWidget(cell);
+    if (!editor) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    pressKey(editor, Qt::Key_End);
+    for (auto _ : state) {
+        pressKey(editor, Qt::Key_X, QStringLiteral("x"));
+        editor->repaint();
+    }
+}
+BENCHMARK(TypeIntoLongCellText)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -407,6 +528,16 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
         pairs.push_back({work + " (load, show, paint, save)", work, bare, "the file read alone", 500});
         pairs.push_back({model + " (load, save)", model, bare, "the file read alone", 500});
+        if (file.hugeCol > 0) {
+            const std::string print = std::string("GridFilePrinted/") + file.name;
+            const std::string edit = std::string("GridFileHugeCellEdited/") + file.name;
+            benchmark::RegisterBenchmark(print.c_str(), GridFilePrinted, file)
+                ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+            benchmark::RegisterBenchmark(edit.c_str(), GridFileHugeCellEdited, file)
+                ->Unit(benchmark::kMillisecond)->UseRealTime();
+            pairs.push_back({print + " (print to PDF)", print, bare, "the file read alone", 500});
+            pairs.push_back({edit + " (editor opened, shown, Enter)", edit, bare, "the file read alone", 100});
+        }
     }
     BesideBareWork reporter(pairs);
     return app.run(&reporter);

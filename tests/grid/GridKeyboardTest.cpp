@@ -263,6 +263,82 @@ TEST(GridMouseKeysWhileTyping, EnterEndingAnEditOnlyStoresTheText)
     EXPECT_EQ(clicks.count(), 1) << "the next Enter clicks";
 }
 
+// --- Editing a long text: the editor keeps every character it did not change.
+
+struct LongEditCase {
+    const char* name;
+    qsizetype length;
+    bool lines;                  // the text has line breaks
+    QList<Qt::Key> keys;         // typed into the editor before Enter
+    const char* typed;           // then typed
+    const char* before;          // the stored text is before + the text + after
+    const char* after;
+};
+
+class GridLongTextEdit : public ::testing::TestWithParam<LongEditCase> {};
+
+TEST_P(GridLongTextEdit, CommitKeepsWhatTheUserSaw)
+{
+    const LongEditCase& c = GetParam();
+    GridWindow w;
+    w.grid->setEditable(true);
+    const QString words = c.lines ? QStringLiteral("Amazing grace\nhow sweet the sound \U0001D11E\n")
+                                  : QStringLiteral("Amazing grace how sweet the sound \U0001D11E ");
+    const QString text = words.repeated(c.length / words.size() + 1).left(c.length);
+    w.grid->setText(2, 2, text);
+    w.grid->setActiveCell(2, 2);
+    w.grid->setFocus();
+    QTest::keyClick(w.grid, Qt::Key_F2);
+    ASSERT_TRUE(w.typing()) << c.name;
+    for (const Qt::Key key : c.keys)
+        QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.typed));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.typing(), 1000);
+    const QString expected = QString::fromUtf8(c.before) + text + QString::fromUtf8(c.after);
+    const QString stored = w.grid->text(2, 2);
+    EXPECT_EQ(stored.size(), expected.size()) << c.name;
+    EXPECT_TRUE(stored == expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridLongTextEdit,
+    ::testing::Values(LongEditCase{"UnchangedKeepsEveryCharacter", 40000, false, {}, "", "", ""},
+                      LongEditCase{"UnchangedKeepsEveryLine", 40000, true, {}, "", "", ""},
+                      LongEditCase{"TypedAtTheEnd", 40000, false, {Qt::Key_End}, " amen", "", " amen"},
+                      LongEditCase{"TypedAtTheStart", 40000, true, {Qt::Key_Home}, "Oh ", "Oh ", ""},
+                      LongEditCase{"TooLongToTypeInIsKeptWhole", 4 * 1024 * 1024, false, {Qt::Key_End}, " amen", "", ""},
+                      LongEditCase{"TooLongEvenWhenAllIsDeleted", 4 * 1024 * 1024, false, {Qt::Key_Delete}, "", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A list cell's list shows the start of a huge text, and a pick stores the whole text.
+TEST(GridLongTextEdit, AListShowsTheStartOfAHugeTextAndKeepsItWhole)
+{
+    GridWindow w;
+    w.grid->setEditable(true);
+    const QString huge = QStringLiteral("Amazing grace how sweet the sound ").repeated(6000);
+    w.grid->setCellTypeCombo(2, 3, 2, 3, QStringLiteral("Vocals\t") + huge + QStringLiteral("!\tKeys"));
+    w.grid->setText(2, 3, huge);  // kept, though not in the list
+    auto pick = [&](int item) {
+        w.grid->setActiveCell(2, 3);
+        w.grid->setFocus();
+        QTest::keyClick(w.grid, Qt::Key_F4);
+        auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_TRUE(box);
+        QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 1000);
+        ASSERT_EQ(box->count(), 4);
+        for (int i = 0; i < box->count(); ++i)
+            EXPECT_LT(box->itemText(i).size(), 2100) << i;
+        box->view()->setCurrentIndex(box->model()->index(item, 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.typing(), 1000);
+    };
+    pick(0);
+    EXPECT_TRUE(w.grid->text(2, 3) == huge) << "the kept text, unchanged";
+    pick(2);
+    EXPECT_TRUE(w.grid->text(2, 3) == huge + QLatin1Char('!')) << "the picked item, whole";
+}
+
 TEST(GridMouseKeysWithoutCell, NoCurrentCellSendsNothing)
 {
     GridWindow w;
@@ -410,11 +486,13 @@ QString wordsOfLength(qsizetype length, int lineLength)
     return text.left(length);
 }
 
-QImage drawnInRoom(const QString& text, const QFont& font, const QSize& room, int flags)
+QImage drawnInRoom(const QString& text, const QFont& font, const QSize& room, int flags,
+                   Qt::LayoutDirection direction = Qt::LayoutDirectionAuto)
 {
     QImage image(room, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
+    painter.setLayoutDirection(direction);
     painter.setFont(font);
     painter.drawText(QRect(QPoint(0, 0), room), flags, text);
     return image;
@@ -434,7 +512,7 @@ TEST_P(GridHugeText, DrawsOnlyWhatShowsAndLooksTheSame)
     const QFont font(QStringLiteral("Arial"), 10);
     const QSize room(150, 60);
     const QString text = wordsOfLength(40001, c.lineLength);
-    const QString shown = grid::visibleText(text, QFontMetricsF(font), room, c.flags);
+    const QString shown = grid::visibleText(text, QFontMetricsF(font), room, c.flags, Qt::LayoutDirectionAuto);
     EXPECT_LT(shown.size(), text.size() / 4) << c.name;
     EXPECT_EQ(drawnInRoom(shown, font, room, c.flags), drawnInRoom(text, font, room, c.flags)) << c.name;
 }
@@ -456,17 +534,80 @@ TEST(GridHugeTextKinds, EveryOtherTextIsDrawnWhole)
     const QFont font(QStringLiteral("Arial"), 10);
     const QString text = wordsOfLength(3000, 40);
     for (const int flags : {int(Qt::AlignHCenter | Qt::AlignVCenter), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap)})
-        EXPECT_EQ(grid::visibleText(text, QFontMetricsF(font), QSizeF(20, 10), flags), text);
+        EXPECT_EQ(grid::visibleText(text, QFontMetricsF(font), QSizeF(20, 10), flags, Qt::LayoutDirectionAuto), text);
 }
 
 TEST(GridHugeTextKinds, AHugeCentredLineKeepsItsMiddle)
 {
     const QFont font(QStringLiteral("Arial"), 10);
     const QString huge = wordsOfLength(1000000, 0);
-    const QString shown = grid::visibleText(huge, QFontMetricsF(font), QSizeF(150, 60), Qt::AlignHCenter | Qt::AlignVCenter);
+    const QString shown = grid::visibleText(huge, QFontMetricsF(font), QSizeF(150, 60), Qt::AlignHCenter | Qt::AlignVCenter,
+                                            Qt::LayoutDirectionAuto);
     EXPECT_GT(shown.size(), 150 / QFontMetricsF(font).averageCharWidth());
     EXPECT_LT(shown.size(), 2000);
     EXPECT_EQ(shown, huge.mid((huge.size() - shown.size()) / 2, shown.size()));
+}
+
+// Texts of other scripts. Pieces told apart by their numbers, so that no cut
+// lands where a repeat would look the same.
+QString piecesOfLength(const char* piece, qsizetype length)
+{
+    QString text;
+    for (int i = 0; text.size() < length; ++i)
+        text += QString::fromUtf8(piece) + QString::number(i % 7 * 13) + QLatin1Char(' ');
+    return text;
+}
+
+struct ScriptCase {
+    const char* name;
+    const char* piece;
+    bool screenToo;  // also on a painter set left to right (a run of the other direction far wider than the room is not)
+};
+
+class GridHugeTextScripts : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(GridHugeTextScripts, ACutKeepsCharactersWholeAndLooksTheSame)
+{
+    const ScriptCase& c = GetParam();
+    const QFont font(QStringLiteral("Arial"), 10);
+    const QSize room(150, 40);
+    const QString text = piecesOfLength(c.piece, 20000);
+    // As on paper, and as on screen.
+    for (const Qt::LayoutDirection direction : {Qt::LayoutDirectionAuto, Qt::LeftToRight}) {
+        if (direction == Qt::LeftToRight && !c.screenToo)
+            continue;
+        for (const int flags : {int(Qt::AlignLeft | Qt::AlignVCenter), int(Qt::AlignRight | Qt::AlignVCenter),
+                                int(Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap)}) {
+            const QString shown = grid::visibleText(text, QFontMetricsF(font), room, flags, direction);
+            const QString at = QStringLiteral("%1, flags %2, direction %3").arg(c.name).arg(flags, 0, 16).arg(direction);
+            ASSERT_LT(shown.size(), text.size() / 4) << qPrintable(at);
+            for (const QString& line : shown.split(QLatin1Char('\n'))) {
+                ASSERT_FALSE(line.isEmpty()) << qPrintable(at);
+                EXPECT_TRUE(line.front().category() != QChar::Mark_NonSpacing && !line.front().isLowSurrogate()
+                            && !line.back().isHighSurrogate())
+                    << qPrintable(at) << ": a character cut from its mark or pair";
+            }
+            EXPECT_EQ(drawnInRoom(shown, font, room, flags, direction), drawnInRoom(text, font, room, flags, direction))
+                << qPrintable(at);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridHugeTextScripts,
+    ::testing::Values(ScriptCase{"SurrogatePairs", "\U0001D11E\U0001D11F\U0001F3B5", true},
+                      ScriptCase{"ManyMarks", "a\u0300\u0301\u0302\u0303\u0304\u0305\u0306\u0307 e\u0301", true},
+                      ScriptCase{"LeftToRightWithRightToLeftWords", "Amazing grace \u05e9\u05dc\u05d5\u05dd \u05e2\u05dc\u05d9\u05db\u05dd how sweet", true},
+                      ScriptCase{"RightToLeftWithLatinWords", "\u05e9\u05dc\u05d5\u05dd Amazing grace \u05e2\u05dc\u05d9\u05db\u05dd", true},
+                      ScriptCase{"RightToLeftWithPoints", "\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd \u05e2\u05b2\u05dc\u05b5\u05d9\u05db\u05b6\u05dd", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridHugeTextKinds, ARoomOfNoSizeShowsOnlyItsEdge)
+{
+    const QFont font(QStringLiteral("Arial"), 10);
+    const QString huge = wordsOfLength(1000000, 0);
+    for (const int flags : {int(Qt::AlignLeft | Qt::AlignVCenter), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap)})
+        EXPECT_LT(grid::visibleText(huge, QFontMetricsF(font), QSizeF(-2, 17), flags, Qt::LeftToRight).size(), 100);
 }
 
 struct HugeCellCase {
@@ -475,6 +616,7 @@ struct HugeCellCase {
     grid::HAlign align;
     bool wrap;
     bool fromEnd;  // the end of the text is what shows
+    const char* piece = nullptr;  // of the text (piecesOfLength); English words when null
 };
 
 class GridHugeCell : public ::testing::TestWithParam<HugeCellCase> {};
@@ -489,7 +631,7 @@ TEST_P(GridHugeCell, LooksAsTheTextsPartThatShows)
     w.grid->setAllowCellOverflow(true);
     w.grid->setAlignment(c.col, 2, c.col, 2, c.align);
     w.grid->setWordWrap(c.col, 2, c.col, 2, c.wrap);
-    const QString huge = wordsOfLength(1000000, 0);
+    const QString huge = c.piece ? piecesOfLength(c.piece, 1000000) : wordsOfLength(1000000, 0);
     const QString part = c.fromEnd ? huge.right(3000) : huge.left(3000);  // more than the sheet can show
     w.grid->setText(c.col, 2, part);
     const QImage partDrawn = cellsDrawnAfresh(w.grid);
@@ -501,19 +643,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, GridHugeCell,
                          ::testing::Values(HugeCellCase{"RunsOverToTheRight", 2, grid::HAlign::Left, false, false},
                                            HugeCellCase{"RunsOverToTheLeft", 39, grid::HAlign::Right, false, true},
                                            HugeCellCase{"Wrapped", 2, grid::HAlign::Left, true, false},
-                                           HugeCellCase{"WrappedRight", 3, grid::HAlign::Right, true, false}),
+                                           HugeCellCase{"WrappedRight", 3, grid::HAlign::Right, true, false},
+                                           // The screen sets left to right whatever the text's direction.
+                                           HugeCellCase{"RightToLeftWordsFirstRunOverToTheLeft", 39, grid::HAlign::Right,
+                                                        false, true,
+                                                        "\u05e9\u05dc\u05d5\u05dd Amazing grace \u05e2\u05dc\u05d9\u05db\u05dd"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A huge header label shows as its start does, and its tool tip shows its start.
+TEST(GridHugeTextKinds, AHugeHeaderLooksAsItsStartAndTipsItsStart)
+{
+    GridWindow w;
+    // Lines that fit, so that what shows of a centred label is known exactly.
+    const QString huge = QStringLiteral("Amazing\n").repeated(150000);
+    for (const auto& [col, row] : {std::pair{2, 0}, std::pair{0, 2}}) {
+        QHeaderView* header = row == 0 ? w.grid->horizontalHeader() : w.grid->verticalHeader();
+        w.grid->setText(col, row, huge.left(3000));  // more than a header shows
+        QApplication::processEvents();
+        const QImage startDrawn = header->grab().toImage();
+        w.grid->setText(col, row, huge);
+        QApplication::processEvents();
+        EXPECT_EQ(header->grab().toImage(), startDrawn) << col << "," << row;
+        const int at = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
+        const QString tip = w.toolTipAt(header->viewport(), row == 0 ? QPoint(at, header->height() / 2)
+                                                                     : QPoint(header->width() / 2, at));
+        ASSERT_FALSE(tip.isEmpty()) << col << "," << row;
+        EXPECT_LT(tip.size(), 10000) << col << "," << row;
+        EXPECT_TRUE(huge.startsWith(tip.chopped(1))) << col << "," << row;
+        w.grid->setText(col, row, QString());
+    }
+}
 
 TEST(GridHugeTextKinds, AHugeCellsToolTipShowsItsStart)
 {
     GridWindow w;
-    const QString huge = wordsOfLength(1000000, 0);
-    w.grid->setText(2, 2, huge);
-    const QString tip = w.cellToolTip(2, 2);
-    ASSERT_FALSE(tip.isEmpty());
-    EXPECT_LT(tip.size(), 10000);
-    EXPECT_TRUE(tip.endsWith(QChar(0x2026)));
-    EXPECT_TRUE(huge.startsWith(tip.chopped(1)));
+    // An odd start, so that a cut by count would fall between the halves of a pair.
+    for (const QString& huge : {wordsOfLength(1000000, 0), QLatin1Char('x') + QString::fromUtf8("\U0001D11E").repeated(20000)}) {
+        w.grid->setText(2, 2, huge);
+        const QString tip = w.cellToolTip(2, 2);
+        ASSERT_FALSE(tip.isEmpty());
+        EXPECT_LT(tip.size(), 10000);
+        EXPECT_TRUE(tip.endsWith(QChar(0x2026)));
+        EXPECT_TRUE(huge.startsWith(tip.chopped(1)));
+        EXPECT_FALSE(tip.chopped(1).back().isHighSurrogate());
+    }
 }
 
 }  // namespace

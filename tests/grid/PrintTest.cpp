@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 
 #include <gtest/gtest.h>
 
@@ -325,6 +326,75 @@ TEST(PrintRenderer, ASpanDrawsNoLinesOfTheCellsItCovers)
         EXPECT_TRUE(lineAt(x, 51, 59)) << "no line below the span at x " << x;
     }
 }
+
+// --- A huge text prints only what can show, and looks the same.
+
+QString hugeText(qsizetype length, bool lines)
+{
+    const QString words = lines ? QStringLiteral("Amazing grace\nhow sweet the sound\nthat saved a wretch like me\n")
+                                : QStringLiteral("Amazing grace how sweet the sound that saved a wretch like me ");
+    return words.repeated(length / words.size() + 1).left(length);
+}
+
+CellFormat formatOf(HAlign align, bool wrap)
+{
+    CellFormat f;
+    f.mask = CellFormat::HAlignField | CellFormat::WordWrap;
+    f.hAlign = align;
+    f.wordWrap = wrap;
+    return f;
+}
+
+struct HugePrintCase {
+    const char* name;
+    int col, row;  // the huge cell
+    CellFormat format;
+    bool lines;    // the text has line breaks
+    bool fromEnd;  // the end of the text is what shows
+    std::function<void(Sheet&, PrintSettings&)> setup;
+};
+
+class PrintHugeText : public ::testing::TestWithParam<HugePrintCase> {};
+
+TEST_P(PrintHugeText, PrintsOnlyWhatShowsAndLooksTheSame)
+{
+    const HugePrintCase& c = GetParam();
+    Sheet sheet(8, 6);
+    sheet.setRowHeight(4, 60);
+    sheet.setText(1, 6, QStringLiteral("Shout to the Lord"));
+    sheet.applyFormat(c.col, c.row, c.col, c.row, c.format);
+    PrintSettings s = bare();
+    if (c.setup)
+        c.setup(sheet, s);
+    const QString huge = hugeText(200000, c.lines);
+    sheet.setText(c.col, c.row, c.fromEnd ? huge.right(3000) : huge.left(3000));  // more than a page shows
+    const QImage partPrinted = renderFirstPage(sheet, s, true);
+    sheet.setText(c.col, c.row, huge);
+
+    QPicture drawn;  // records every line of text the painter lays out
+    {
+        QPainter painter(&drawn);
+        renderPage(painter, sheet, s, true, paginate(sheet, s, QSizeF(612, 792)), 0, QSizeF(612, 792));
+    }
+    EXPECT_LT(drawn.size(), 100000) << c.name;
+    EXPECT_EQ(renderFirstPage(sheet, s, true), partPrinted) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintHugeText,
+    ::testing::Values(
+        HugePrintCase{"RunsOverToTheRight", 2, 2, formatOf(HAlign::Left, false), false, false, nullptr},
+        HugePrintCase{"RunsOverToTheLeft", 7, 2, formatOf(HAlign::Right, false), false, true, nullptr},
+        HugePrintCase{"LinesCentred", 4, 3, formatOf(HAlign::Center, false), true, false, nullptr},
+        HugePrintCase{"Wrapped", 3, 4, formatOf(HAlign::Left, true), false, false, nullptr},
+        HugePrintCase{"WrappedLinesRight", 3, 4, formatOf(HAlign::Right, true), true, false, nullptr},
+        HugePrintCase{"InASpan", 2, 5, formatOf(HAlign::Left, false), false, false,
+                      [](Sheet& sheet, PrintSettings&) { sheet.addSpan(2, 5, 3, 1); }},
+        HugePrintCase{"ColumnHeader", 3, 0, formatOf(HAlign::Left, false), true, false,
+                      [](Sheet&, PrintSettings& s) { s.colHeaders = true; }},
+        HugePrintCase{"RowHeader", 0, 4, formatOf(HAlign::Left, false), true, false,
+                      [](Sheet&, PrintSettings& s) { s.rowHeaders = true; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FailingPrintCase {
     const char* name;

@@ -17,6 +17,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <limits>
 
 namespace grid {
 
@@ -24,7 +25,9 @@ namespace {
 
 constexpr int kPadding = kScreenCellPadding;
 constexpr int kOverflowReach = 64;  // columns looked at for text running on into a cell
-constexpr int kToolTipChars = 2000; // a tool tip of a huge text shows its start
+// A key typed into a line editor takes about 8 ms when it holds 100,000
+// characters, 180 ms at a million: a longer text is shown there, not changed.
+constexpr qsizetype kEditableChars = 100000;
 
 QStringList comboList(const QString& items)
 {
@@ -32,6 +35,12 @@ QStringList comboList(const QString& items)
     while (!list.isEmpty() && list.last().isEmpty())
         list.removeLast();
     return list;
+}
+
+// A list item shows its text, or the start of a huge one, and holds the whole text.
+void insertListItem(QComboBox* box, int at, const QString& text)
+{
+    box->insertItem(at, textStart(text, kShownStartChars), text);
 }
 
 const QPixmap& pictureFor(const QString& file)
@@ -134,9 +143,7 @@ QString GridDelegate::cutOffText(int col, int row) const
     const QString shown = shownPart(text, place, place.area.size());
     if (shown.size() == text.size() && textFits(QFontMetrics(place.font), place.area.size(), place.flags, text))
         return {};
-    if (text.size() > kToolTipChars)
-        return text.left(kToolTipChars) + QChar(0x2026);
-    return text;
+    return textStart(text, kShownStartChars);
 }
 
 QSize GridDelegate::roomOnScreen(const TextPlace& place) const
@@ -162,7 +169,9 @@ QString GridDelegate::shownPart(const QString& text, const TextPlace& place, con
     if (last.text.constData() == text.constData() && last.text.size() == text.size() && last.room == room
         && last.flags == place.flags && last.font == place.font)
         return last.shown;
-    QString shown = visibleText(text, QFontMetricsF(place.font), room, place.flags);
+    // The viewport's painters take its direction.
+    QString shown =
+        visibleText(text, QFontMetricsF(place.font), room, place.flags, view_->viewport()->layoutDirection());
     if (shown.size() != text.size())
         last = ShownPart{text, room, place.flags, place.font, shown};
     return shown;
@@ -269,7 +278,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     const CellFormat& f = model_->shown().look(index.column() + 1, index.row() + 1);
     if (f.type == CellType::Combo) {
         auto* box = new QComboBox(parent);
-        box->addItems(comboList(f.comboItems));
+        for (const QString& item : comboList(f.comboItems))
+            insertListItem(box, box->count(), item);
         box->setMaxVisibleItems(f.comboMaxDrop);
         // A pick from the list is the edit: commit it at once, as a typed text is on Enter.
         connect(box, &QComboBox::activated, this, [this, box] {
@@ -283,33 +293,46 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
     edit->setFont(model_->cellFont(f));
+    // Its own limit (32,767 characters) would cut a longer text, changed or not.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     return edit;
+}
+
+void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                        const QModelIndex&) const
+{
+    // The editor covers the cell. (The base class lays out the cell's whole
+    // text to find this same rectangle: seconds for a huge text.)
+    editor->setGeometry(option.rect);
 }
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     const QString text = index.data(Qt::EditRole).toString();
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
-        int i = box->findText(text, Qt::MatchExactly);
+        int i = box->findData(text);
         if (i < 0 && !text.isEmpty()) {
             // A kept text that is not in the list stays until the user picks another.
-            box->insertItem(0, text);
+            insertListItem(box, 0, text);
             i = 0;
         }
         box->setCurrentIndex(i);
         return;
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(editor))
-        edit->setText(text);
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        const bool tooLong = text.size() > kEditableChars;
+        edit->setReadOnly(tooLong);
+        edit->setText(tooLong ? textStart(text, kShownStartChars) : text);
+    }
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
-        model->setData(index, box->currentText(), Qt::EditRole);
+        model->setData(index, box->currentData().toString(), Qt::EditRole);
         return;
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+    if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && !edit->isReadOnly())
         model->setData(index, edit->text(), Qt::EditRole);
 }
 

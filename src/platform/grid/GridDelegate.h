@@ -15,7 +15,9 @@ class GridModel;
 
 // Draws and edits the cells of the shown sheet: back colour, borders, grid
 // lines, text that runs on into empty neighbours, pictures; edits each cell
-// type with its own editor (combo list, date, number, text).
+// type with its own editor (combo list, date, number, text). An edit keeps
+// every character it did not change; a text too long to type into quickly
+// (over 100,000 characters) shows its start in a read-only editor.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -23,6 +25,8 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     // A cell whose text is cut off shows the whole text as its tool tip.

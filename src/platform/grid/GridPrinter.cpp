@@ -49,6 +49,14 @@ Qt::Alignment alignmentOf(const CellFormat& f)
     return a | (f.vAlign == VAlign::Top ? Qt::AlignTop : f.vAlign == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignVCenter);
 }
 
+// Draws a cell's text in its area with the painter's font; of a huge text
+// only what can show in `room`, the part of the paper it may cover.
+void drawCellText(QPainter& painter, const QRectF& area, int flags, const QString& text, const QSizeF& room)
+{
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    painter.drawText(area, flags, visibleText(text, metrics, room, flags, painter.layoutDirection()));
+}
+
 }  // namespace
 
 HeaderText expandHeaderCodes(const QString& codes, int page, int pageCount)
@@ -162,6 +170,8 @@ void renderPage(QPainter& painter, const Sheet& sheet, const PrintSettings& s, b
 
     const QPen gridPen(QColor(160, 160, 160), 0.5);
     const QColor shade(224, 224, 224);
+    // Header texts are not clipped: a long one may run across the paper's width either way.
+    const double headerRoomWidth = 2 * paper.width() / layout.scale;
 
     // Headers.
     if (s.colHeaders) {
@@ -177,7 +187,8 @@ void renderPage(QPainter& painter, const Sheet& sheet, const PrintSettings& s, b
             painter.setFont(printFont(painter, f.fontName, f.fontSize, f.bold));
             painter.setPen(Qt::black);
             const QString t = sheet.text(c, 0);
-            painter.drawText(rect, int(Qt::AlignCenter), t.isEmpty() ? columnLetters(c) : t);
+            drawCellText(painter, rect, int(Qt::AlignCenter), t.isEmpty() ? columnLetters(c) : t,
+                         QSizeF(headerRoomWidth, rect.height()));
         }
     }
     if (s.rowHeaders) {
@@ -193,7 +204,8 @@ void renderPage(QPainter& painter, const Sheet& sheet, const PrintSettings& s, b
             painter.setFont(printFont(painter, f.fontName, f.fontSize, f.bold));
             painter.setPen(Qt::black);
             const QString t = sheet.text(0, r);
-            painter.drawText(rect, int(Qt::AlignCenter), t.isEmpty() ? QString::number(r) : t);
+            drawCellText(painter, rect, int(Qt::AlignCenter), t.isEmpty() ? QString::number(r) : t,
+                         QSizeF(headerRoomWidth, rect.height()));
         }
     }
 
@@ -251,7 +263,9 @@ void renderPage(QPainter& painter, const Sheet& sheet, const PrintSettings& s, b
             if (f.wordWrap) {
                 flags |= Qt::TextWordWrap;
             } else if (overflow && !sp) {
-                const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+                // Wider than twice the page's columns, a text takes every free neighbour on either side whatever its width.
+                const double reach = 2 * (right - headerW + rect.width()) + 4 * kPadding;
+                const double width = advanceWithin(text, QFontMetricsF(font, painter.device()), reach);
                 const OverflowExtent e = overflowExtent(
                     c, pg.col2, rect.left(), rect.right(), width, kPadding, f.hAlign,
                     [&](int n) { return n >= pg.col1 && sheet.isEmpty(n, r) && !sheet.spanAt(n, r); },
@@ -263,9 +277,10 @@ void renderPage(QPainter& painter, const Sheet& sheet, const PrintSettings& s, b
                                .intersected(QRectF(e.left, rect.top(), e.right - e.left, rect.height()));
                 }
             }
+            const QRectF clip = area.adjusted(-kPadding, 0, kPadding, 0);
             painter.save();
-            painter.setClipRect(area.adjusted(-kPadding, 0, kPadding, 0));
-            painter.drawText(area, flags, text);
+            painter.setClipRect(clip);
+            drawCellText(painter, area, flags, text, clip.size());
             painter.restore();
         }
     }

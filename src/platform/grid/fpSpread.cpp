@@ -1,5 +1,6 @@
 #include "platform/grid/fpSpread.h"
 
+#include "platform/grid/CellLayout.h"
 #include "platform/grid/DateText.h"
 #include "platform/grid/GridDelegate.h"
 #include "platform/grid/GridPrinter.h"
@@ -10,6 +11,7 @@
 
 #include <QDragEnterEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QDropEvent>
@@ -22,6 +24,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTimer>
 #include <QToolTip>
 
@@ -90,6 +93,41 @@ private:
     QHeaderView* header_;
 };
 
+// A header whose huge label goes to the painter only as far as it can show.
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent)
+    {
+        setSectionsClickable(true);
+    }
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const QSize room = orientation() == Qt::Horizontal ? QSize(sectionSize(logicalIndex), height())
+                                                           : QSize(width(), sectionSize(logicalIndex));
+        option->text = visibleText(option->text, QFontMetricsF(option->fontMetrics), room, int(option->textAlignment),
+                                   layoutDirection());
+    }
+
+    // The base measures the whole label (seconds for a huge one); a huge one
+    // is measured as far as it shows. The grid fixes its headers' sizes.
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        if (!model())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        QStyleOptionHeaderV2 option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, logicalIndex);
+        if (option.text.size() == model()->headerData(logicalIndex, orientation()).toString().size())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (isSortIndicatorShown())
+            option.sortIndicator = QStyleOptionHeader::SortDown;
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
+
 int shiftCode(Qt::KeyboardModifiers m)
 {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
@@ -126,6 +164,8 @@ fpSpread::fpSpread(QWidget* parent) : QTableView(parent), grid_(new GridModel(th
     });
     connect(grid_, &GridModel::sheetCountChanged, this, &fpSpread::syncTabs);
     connect(grid_, &GridModel::shownSheetChanged, this, &fpSpread::syncTabs);
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(grid_);
     setItemDelegate(new GridDelegate(grid_, this));
     setShowGrid(false);  // the delegate draws horizontal and vertical lines separately
@@ -541,8 +581,10 @@ bool fpSpread::showHeaderToolTip(QHelpEvent* event, QHeaderView* header)
             const int arrowRoom = arrow ? header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin : 0;
             room = QSize(header->sectionSize(section) - 2 * margin - arrowRoom, header->height());
         }
-        if (!textFits(header->fontMetrics(), room, Qt::AlignCenter, text))
-            whole = text;
+        const QString shown = visibleText(text, QFontMetricsF(header->fontMetrics()), room, int(Qt::AlignCenter),
+                                          header->layoutDirection());
+        if (shown.size() != text.size() || !textFits(header->fontMetrics(), room, Qt::AlignCenter, text))
+            whole = textStart(text, kShownStartChars);
     }
     if (whole.isEmpty()) {
         QToolTip::hideText();
