@@ -162,22 +162,20 @@ void writeSheet(Writer& w, const Sheet& s)
 
     w.raw(","); w.key("rowLayout"); w.raw("[");
     first = true;
-    for (int r = 0; r <= s.maxRows(); ++r) {
-        const RowData& rd = s.rowData(r);
+    s.rows().forEachMade([&](int r, const RowData& rd) {
         if (rd.fmt == 0 && rd.height < 0 && !rd.hidden && !rd.pageBreak)
-            continue;
+            return;
         if (!first)
             w.raw(",");
         first = false;
         w.raw("["); w.number(r); w.raw(","); w.number(rd.fmt); w.raw(","); w.number(rd.height);
         w.raw(","); w.boolean(rd.hidden); w.raw(","); w.boolean(rd.pageBreak); w.raw("]");
-    }
+    });
     w.raw("]");
 
     w.raw(","); w.key("cells"); w.raw("[");
     first = true;
-    for (int r = 0; r <= s.maxRows(); ++r) {
-        const RowData& rd = s.rowData(r);
+    s.rows().forEachMade([&](int r, const RowData& rd) {
         for (const Cell& cell : rd.cells) {
             if (cell.text.isEmpty() && cell.fmt == 0)
                 continue;
@@ -187,7 +185,7 @@ void writeSheet(Writer& w, const Sheet& s)
             w.raw("["); w.number(cell.col); w.raw(","); w.number(r); w.raw(",");
             w.string(cell.text); w.raw(","); w.number(cell.fmt); w.raw("]");
         }
-    }
+    });
     w.raw("]");
 
     w.raw(","); w.key("spans"); w.raw("[");
@@ -251,10 +249,11 @@ qint64 loadCost(const GridModel& grid)
         cost += sheetCost(s.maxCols(), s.maxRows());
         for (int f = 1; f < s.formats().size(); ++f)
             cost += kFormatIndexCost + formatCost(s.formats().at(FormatTable::Id(f)));
-        for (int r = 0; r <= s.maxRows(); ++r)
-            for (const Cell& cell : s.rowData(r).cells)
+        s.rows().forEachMade([&](int, const RowData& rd) {
+            for (const Cell& cell : rd.cells)
                 if (!cell.text.isEmpty() || cell.fmt != 0)
                     cost += cellCost(cell.text);
+        });
         cost += qint64(s.spans().size()) * kSpanCost;
     }
     return cost;
@@ -816,7 +815,10 @@ public:
                     cell.fmt = fmt("a format index");
                     close("a cell entry");
                     spend(cellCost(cell.text));
-                    pending.push_back(std::move(cell));
+                    // An empty cell without a format is no cell: it is not
+                    // stored, as it is not saved.
+                    if (!cell.text.isEmpty() || cell.fmt != 0)
+                        pending.push_back(std::move(cell));
                 });
                 store();
             } else if (is("spans")) {
