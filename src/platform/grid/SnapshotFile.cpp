@@ -270,6 +270,7 @@ inline constexpr qint64 kCellCost = 2 * qint64(sizeof(Cell));
 inline constexpr qint64 kSpanCost = 2 * qint64(sizeof(Span)) + 64;  // + the overlap check's entry
 inline constexpr qint64 kFormatCost = 2 * qint64(sizeof(CellFormat)) + 96;
 inline constexpr qint64 kSheetCost = qint64(sizeof(Sheet)) + 1024;
+inline constexpr qint64 kShortestSpan = qint64(sizeof("[1,1,1,1],")) - 1;  // the bytes of the shortest entry
 
 qint64 textCost(const QString& s)
 {
@@ -911,6 +912,13 @@ public:
                 store();
             } else if (is("spans")) {
                 shaped();
+                // Room for as many spans as the rest of the file (and the
+                // budget) could hold, made once: growing by doubling would copy
+                // a million spans over and over. Given back when more than half
+                // of it stays unused.
+                if (spans.empty())
+                    spans.reserve(size_t(std::min<qint64>((end_ - p_) / kShortestSpan + 1,
+                                                          (budget_ - cost_) / kSpanCost + 1)));
                 array("the spans", [&] {
                     Span sp;
                     expect('[', "a span entry");
@@ -926,6 +934,8 @@ public:
                     if (sp.cols > 1 || sp.rows > 1)
                         spans.push_back(sp);
                 });
+                if (spans.capacity() - spans.size() > spans.size())
+                    spans.shrink_to_fit();
             } else {
                 skipValue(1);
             }
