@@ -1,8 +1,9 @@
 // The grid files' goals: any file within the loader's size limit loads, and
 // saves again, in well under a second and under 200 MB. Each file is loaded
 // beside the bare read of the same file, and its grid saved beside the bare
-// write of that file's bytes; all print their time and their peak memory (MB
-// above what the process held before).
+// write of that file's bytes; all print their time, the time of a run on
+// fresh memory (fresh_ms) and that run's peak memory (MB above what the
+// process held before).
 // 0 = the loader's worst case: distinct formats up to its budget, padded to
 //     the size limit;
 // 1 = spans of two cells filling the size limit;
@@ -16,6 +17,7 @@
 #include "platform/grid/SnapshotFile.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -149,12 +151,18 @@ QString worstFile(int kind)
     return path;
 }
 
-// The peak memory of one run of `work`, outside the timed runs.
-double peakOf(const std::function<void()>& work)
+// One run of `work` outside the timed runs, on memory given back to the
+// system first: its peak memory, and its time as a first load or save in a
+// fresh program has it (the timed runs after the first reuse the memory the
+// one before freed, and fresh memory is slow to touch in some machines).
+void freshRunOf(benchmark::State& state, const std::function<void()>& work)
 {
     PeakMemory memory;
+    QElapsedTimer timer;
+    timer.start();
     work();
-    return memory.megabytes();
+    state.counters["fresh_ms"] = double(timer.nsecsElapsed()) / 1e6;
+    state.counters["peak_MB"] = memory.megabytes();
 }
 
 QByteArray readAll(const QString& path)
@@ -172,7 +180,7 @@ void ReadWorstFileAlone(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(readAll(path));
     state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
-    state.counters["peak_MB"] = peakOf([&] { readAll(path); });
+    freshRunOf(state, [&] { readAll(path); });
 }
 BENCHMARK(ReadWorstFileAlone)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -190,7 +198,7 @@ void LoadWorstFile(benchmark::State& state)
             return;
         }
     state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
-    state.counters["peak_MB"] = peakOf([&] { load(); });
+    freshRunOf(state, [&] { load(); });
 }
 BENCHMARK(LoadWorstFile)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -207,7 +215,7 @@ void WriteWorstFileAlone(benchmark::State& state)
             return;
         }
     state.counters["file_MB"] = double(content.size()) / (1024 * 1024);
-    state.counters["peak_MB"] = peakOf([&] { AtomicFile::write(copy, content); });
+    freshRunOf(state, [&] { AtomicFile::write(copy, content); });
 }
 BENCHMARK(WriteWorstFileAlone)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -229,7 +237,7 @@ void SaveWorstFile(benchmark::State& state)
         saved = SnapshotFile::save(grid, copy);
     state.counters["saved"] = saved;
     state.counters["file_MB"] = saved ? double(QFileInfo(copy).size()) / (1024 * 1024) : 0;
-    state.counters["peak_MB"] = peakOf([&] { SnapshotFile::save(grid, copy); });
+    freshRunOf(state, [&] { SnapshotFile::save(grid, copy); });
 }
 BENCHMARK(SaveWorstFile)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
