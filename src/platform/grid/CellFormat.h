@@ -64,7 +64,8 @@ CellFormat defaultLook();
 
 // Formats are stored once per sheet and referred to by index; index 0 is the
 // empty format. A file may bring hundreds of thousands of them, so each is
-// stored once (the index holds ids, not copies) and in blocks that never move.
+// stored once (the index holds ids, not copies), in blocks of 256, so that
+// growing the table copies no more than the first block.
 class FormatTable {
 public:
     FormatTable();
