@@ -1,17 +1,23 @@
-// The grid files' memory goal: loading any file within the loader's size
-// limit peaks under 200 MB. Each file is loaded beside the bare read of the
-// same file; both print their time and their peak memory (MB above what the
+// The grid files' goals: any file within the loader's size limit loads, and
+// saves again, in well under a second and under 200 MB. Each file is loaded
+// beside the bare read of the same file, and its grid saved beside the bare
+// write of that file's bytes; all print their time, the time of a run on
+// fresh memory (fresh_ms) and that run's peak memory (MB above what the
 // process held before).
 // 0 = the loader's worst case: distinct formats up to its budget, padded to
 //     the size limit;
 // 1 = spans of two cells filling the size limit;
 // 2 = one-letter cells filling the size limit;
-// 3 = 1,000,000 empty rows, each listed as an empty cell.
+// 3 = 1,000,000 empty rows, each listed as an empty cell;
+// 4 = a one-letter cell on each row up to the last of 1,000,000, as many
+//     rows as the size limit holds.
 #include "BenchApp.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/grid/SnapshotFile.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -123,6 +129,14 @@ QString worstFile(int kind)
         content = entriesToTheLimit(kMaxCols, kMaxRows, "cells", [](int i) {
             return "[" + QByteArray::number(1 + i % 1024) + "," + QByteArray::number(1 + i / 1024) + ",\"G\",0]";
         });
+    } else if (kind == 4) {
+        content = fileWith(1, kMaxRows, "cells", [] {
+            const int count = int((SnapshotFile::kMaxFileBytes - 4096) / 18);
+            QByteArray list;
+            for (int r = kMaxRows - count + 1; r <= kMaxRows; ++r)
+                list += (list.isEmpty() ? "[1," : ",[1,") + QByteArray::number(r) + ",\"" + char('a' + r % 26) + "\",0]";
+            return list;
+        });
     } else {
         content = fileWith(1, kMaxRows, "cells", [] {
             QByteArray list;
@@ -137,30 +151,38 @@ QString worstFile(int kind)
     return path;
 }
 
-// The peak memory of one run of `work`, outside the timed runs.
-double peakOf(const std::function<void()>& work)
+// One run of `work` outside the timed runs, on memory given back to the
+// system first: its peak memory, and its time as a first load or save in a
+// fresh program has it (the timed runs after the first reuse the memory the
+// one before freed, and fresh memory is slow to touch in some machines).
+void freshRunOf(benchmark::State& state, const std::function<void()>& work)
 {
     PeakMemory memory;
+    QElapsedTimer timer;
+    timer.start();
     work();
-    return memory.megabytes();
+    state.counters["fresh_ms"] = double(timer.nsecsElapsed()) / 1e6;
+    state.counters["peak_MB"] = memory.megabytes();
 }
 
-void readAll(const QString& path)
+QByteArray readAll(const QString& path)
 {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
-    benchmark::DoNotOptimize(file.readAll());
+    return file.readAll();
 }
+
+constexpr int kKinds = 5;
 
 void ReadWorstFileAlone(benchmark::State& state)
 {
     const QString path = worstFile(int(state.range(0)));
     for (auto _ : state)
-        readAll(path);
+        benchmark::DoNotOptimize(readAll(path));
     state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
-    state.counters["peak_MB"] = peakOf([&] { readAll(path); });
+    freshRunOf(state, [&] { readAll(path); });
 }
-BENCHMARK(ReadWorstFileAlone)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadWorstFileAlone)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void LoadWorstFile(benchmark::State& state)
 {
@@ -176,9 +198,48 @@ void LoadWorstFile(benchmark::State& state)
             return;
         }
     state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
-    state.counters["peak_MB"] = peakOf([&] { load(); });
+    freshRunOf(state, [&] { load(); });
 }
-BENCHMARK(LoadWorstFile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoadWorstFile)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The file's own bytes written as a save writes them.
+void WriteWorstFileAlone(benchmark::State& state)
+{
+    const QString path = worstFile(int(state.range(0)));
+    const QByteArray content = readAll(path);
+    const QString copy = path + QStringLiteral(".copy");
+    QString error;
+    for (auto _ : state)
+        if (!AtomicFile::write(copy, content, &error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+    state.counters["file_MB"] = double(content.size()) / (1024 * 1024);
+    freshRunOf(state, [&] { AtomicFile::write(copy, content); });
+}
+BENCHMARK(WriteWorstFileAlone)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The loaded grid saved again. A grid whose file could not be opened again
+// (1,000,000 empty rows, whose saved file drops the cells that carried them)
+// is refused all the same: saved=0.
+void SaveWorstFile(benchmark::State& state)
+{
+    const QString path = worstFile(int(state.range(0)));
+    const QString copy = path + QStringLiteral(".saved");
+    GridModel grid;
+    QString error;
+    if (!SnapshotFile::load(grid, path, &error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    bool saved = false;
+    for (auto _ : state)
+        saved = SnapshotFile::save(grid, copy);
+    state.counters["saved"] = saved;
+    state.counters["file_MB"] = saved ? double(QFileInfo(copy).size()) / (1024 * 1024) : 0;
+    freshRunOf(state, [&] { SnapshotFile::save(grid, copy); });
+}
+BENCHMARK(SaveWorstFile)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

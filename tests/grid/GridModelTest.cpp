@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/ScriptedMsgBox.h"
 
 using namespace grid;
@@ -361,6 +363,94 @@ TEST(GridModel, DeleteRowsKeepsTheCountAndMovesSpansUp)
     EXPECT_TRUE(m.rowPageBreak(5));
     m.deleteRows(4, 1);
     EXPECT_FALSE(m.cellSpan(2, 4).has_value());
+}
+
+// A sheet makes its rows only as they are written. A sheet whose rows have
+// all been made must come through every row operation the same, around the
+// points where the made rows end (rows 1023-1025, 2047-2049); rows that were
+// moved away or dropped read as blank.
+TEST(GridModel, RowsNotYetMadeBehaveAsBlankRowsThroughEveryRowOperation)
+{
+    GridModel lazy, made;
+    for (GridModel* m : {&lazy, &made}) {
+        m->setMaxCols(3);
+        m->setMaxRows(3000);
+    }
+    for (int r = 0; r <= 3000; ++r)
+        made.setRowHidden(r, false);
+    QByteArray shrunk;
+    const std::vector<std::pair<std::function<void(GridModel&)>, std::function<void(GridModel&)>>> steps = {
+        {[](GridModel& m) {
+             for (int r : {1, 1023, 1024, 1025, 2047, 2048, 2049, 3000})
+                 m.setText(1 + r % 3, r, QString::number(r));
+             m.setRowHeight(2049, 30);
+             m.setRowHidden(1500, true);
+             m.setRowPageBreak(2500, true);
+             m.setBold(-1, 1024, -1, 1024, true);
+         },
+         {}},
+        {[](GridModel& m) { m.insertRows(1000, 30); },
+         [](GridModel& m) {
+             EXPECT_EQ(m.text(2, 1054), QStringLiteral("1024"));
+             EXPECT_TRUE(m.bold(1, 1054));
+             EXPECT_FALSE(m.bold(1, 1024));
+             EXPECT_TRUE(m.text(2, 1024).isEmpty());
+             EXPECT_EQ(m.rowHeight(2079), 30);
+             EXPECT_EQ(m.maxRows(), 3030);  // the text on row 3000 does not fall off
+             EXPECT_EQ(m.text(1, 3030), QStringLiteral("3000"));
+         }},
+        {[](GridModel& m) { m.insertRows(2040, 1000); },
+         [](GridModel& m) {
+             EXPECT_EQ(m.maxRows(), 4030);
+             EXPECT_EQ(m.text(1, 4030), QStringLiteral("3000"));
+         }},
+        {[](GridModel& m) { m.deleteRows(1010, 1100); },
+         [](GridModel& m) {
+             EXPECT_EQ(m.maxRows(), 4030);
+             EXPECT_EQ(m.text(1, 2930), QStringLiteral("3000"));
+             EXPECT_TRUE(m.text(1, 4030).isEmpty());
+             EXPECT_FALSE(m.bold(1, 1054));
+         }},
+        {[](GridModel& m) { m.sortRows(-1, -1, -1, -1, {SortKey{2, SortOrder::Descending}}); }, {}},
+        {[](GridModel& m) { m.sortRows(1, 1, 1, -1, {SortKey{1, SortOrder::Ascending}}); }, {}},
+        {[](GridModel& m) { m.setBold(-1, -1, -1, -1, false); }, {}},
+        {[](GridModel& m) { m.setBorder(-1, -1, -1, -1, BorderTop); }, {}},
+        {[](GridModel& m) { m.setMaxCols(2); }, {}},
+        {[](GridModel& m) {
+             m.setText(1, 1500, QStringLiteral("dropped"));
+             m.setRowHeight(2000, 40);
+             m.setMaxRows(1024);
+         },
+         [&](GridModel& m) { shrunk = SnapshotFile::encode(m); }},
+        {[](GridModel& m) { m.setMaxRows(2500); },
+         [&](GridModel& m) {
+             // Nothing of the dropped rows comes back.
+             EXPECT_TRUE(m.text(1, 1500).isEmpty());
+             EXPECT_EQ(m.rowHeight(2000), m.rowHeight(-1));
+             QByteArray grown = SnapshotFile::encode(m);
+             EXPECT_EQ(grown.replace("\"rows\":2500,", "\"rows\":1024,"), shrunk);
+         }},
+        {[](GridModel& m) { m.setText(2, 2500, QStringLiteral("last")); },
+         [](GridModel& m) { EXPECT_EQ(m.lastDataRow(), 2500); }},
+        {[](GridModel& m) {
+             m.setText(1, 300, QStringLiteral("deleted"));
+             m.deleteRows(1, 1500);
+         },
+         [](GridModel& m) {
+             EXPECT_TRUE(m.text(1, 300).isEmpty());
+             EXPECT_EQ(m.text(2, 1000), QStringLiteral("last"));
+         }},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i].first(lazy);
+        steps[i].first(made);
+        if (steps[i].second)
+            steps[i].second(lazy);
+        ASSERT_EQ(SnapshotFile::encode(lazy), SnapshotFile::encode(made));
+        EXPECT_EQ(lazy.lastDataRow(), made.lastDataRow());
+        EXPECT_EQ(lazy.lastDataCol(), made.lastDataCol());
+    }
 }
 
 TEST(GridModel, FindInColumnAndLastDataRow)

@@ -149,6 +149,28 @@ TEST_F(SnapshotFileTest, FileOpensWithFormatNameAndVersion)
     EXPECT_TRUE(f.readAll().startsWith("{\"format\":\"quirevale-grid\",\"version\":1,"));
 }
 
+// Texts are written as JSON strings: quotes, backslashes and control
+// characters escaped, everything else as its UTF-8 bytes; numbers whole
+// where they are whole.
+TEST_F(SnapshotFileTest, TextsAndNumbersAreWrittenAsJson)
+{
+    GridModel m;
+    m.setText(1, 1, QString::fromUtf8("a\"b\\c\n\r\t\x01\x1f\x7f \xc3\xa9 \xf0\x9f\x98\x80"));
+    m.setText(2, 1, QString(5000, QLatin1Char('"')));
+    m.setRowHeight(2, 14.88);
+    m.setRowHeight(3, 30);
+    const QByteArray content = SnapshotFile::encode(m);
+    EXPECT_TRUE(content.contains("[1,1,\"a\\\"b\\\\c\\n\\r\\t\\u0001\\u001f\x7f \xc3\xa9 \xf0\x9f\x98\x80\",0]"));
+    EXPECT_TRUE(content.contains("[2,1,\"" + QByteArray(5000, '\\').replace("\\", "\\\"") + "\",0]"));
+    EXPECT_TRUE(content.contains("[2,0,14.88,false,false],[3,0,30,false,false]"));
+    GridModel::State state;
+    ASSERT_TRUE(SnapshotFile::decode(content, state));
+    GridModel loaded;
+    loaded.swapState(state);
+    EXPECT_EQ(loaded.text(1, 1), m.text(1, 1));
+    EXPECT_EQ(loaded.text(2, 1), m.text(2, 1));
+}
+
 TEST_F(SnapshotFileTest, WidgetLoadShowsTheLoadedSheet)
 {
     fpSpread source;

@@ -125,21 +125,57 @@ CellFormat defaultLook()
 }
 
 FormatTable::FormatTable()
+    : blocks_(1), slots_(16)
 {
-    formats_.emplace_back();
-    index_.insert(formats_.front(), 0);
+    blocks_.front().emplace_back();
+    count_ = 1;
+}
+
+std::uint32_t FormatTable::hashOf(const CellFormat& f)
+{
+    // qHash's low bits vary too little for a table indexed by them.
+    std::uint64_t h = qHash(f, 0);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return std::uint32_t(h);
+}
+
+void FormatTable::grow()
+{
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+        if (s.id == 0)
+            continue;
+        size_t i = s.hash & mask;
+        while (slots_[i].id != 0)
+            i = (i + 1) & mask;
+        slots_[i] = s;
+    }
 }
 
 FormatTable::Id FormatTable::intern(const CellFormat& f)
 {
     if (f.mask == 0)
         return 0;
-    const auto it = index_.constFind(f);
-    if (it != index_.cend())
-        return it.value();
-    const Id id = Id(formats_.size());
-    formats_.push_back(f);
-    index_.insert(f, id);
+    const std::uint32_t hash = hashOf(f);
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    for (; slots_[i].id != 0; i = (i + 1) & mask)
+        if (slots_[i].hash == hash && at(slots_[i].id) == f)
+            return slots_[i].id;
+    const Id id = count_;
+    if (blocks_.back().size() == kBlockSize) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(kBlockSize);
+    }
+    blocks_.back().push_back(f);
+    ++count_;
+    slots_[i] = Slot{id, hash};
+    if (size_t(count_) * 2 > slots_.size())
+        grow();
     return id;
 }
 

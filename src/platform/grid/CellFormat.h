@@ -63,19 +63,31 @@ size_t qHash(const CellFormat& f, size_t seed = 0);
 CellFormat defaultLook();
 
 // Formats are stored once per sheet and referred to by index; index 0 is the
-// empty format.
+// empty format. A file may bring hundreds of thousands of them, so each is
+// stored once (the index holds ids, not copies), in blocks of 256, so that
+// growing the table copies no more than the first block.
 class FormatTable {
 public:
     FormatTable();
     using Id = std::uint32_t;
 
     Id intern(const CellFormat& f);
-    const CellFormat& at(Id id) const { return formats_[id]; }
-    int size() const { return int(formats_.size()); }
+    const CellFormat& at(Id id) const { return blocks_[id >> kBlockBits][id & (kBlockSize - 1)]; }
+    int size() const { return int(count_); }
 
 private:
-    std::vector<CellFormat> formats_;
-    QHash<CellFormat, Id> index_;
+    static constexpr Id kBlockBits = 8;
+    static constexpr Id kBlockSize = Id(1) << kBlockBits;
+    struct Slot {
+        Id id = 0;  // 0 = free: the empty format is never looked up
+        std::uint32_t hash = 0;
+    };
+    static std::uint32_t hashOf(const CellFormat& f);
+    void grow();
+
+    std::vector<std::vector<CellFormat>> blocks_;
+    Id count_ = 0;
+    std::vector<Slot> slots_;  // open addressing, a power of two, at most half full
 };
 
 }  // namespace grid

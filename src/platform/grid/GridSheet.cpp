@@ -44,6 +44,84 @@ std::vector<Cell>::iterator RowData::from(int col)
     return std::lower_bound(cells.begin(), cells.end(), col, colBefore);
 }
 
+namespace {
+
+bool isBlank(const RowData& rd)
+{
+    return rd.cells.empty() && rd.height == -1 && rd.fmt == 0 && !rd.hidden && !rd.pageBreak;
+}
+
+}  // namespace
+
+const RowData& RowTable::blank()
+{
+    static const RowData none;
+    return none;
+}
+
+RowData& RowTable::mut(int row)
+{
+    std::vector<RowData>& page = pages_[size_t(row) >> kPageBits];
+    const size_t at = size_t(row) & (kPageSize - 1);
+    if (at >= page.size()) {
+        // The whole page at once, no more than the table holds.
+        const size_t length = std::min(kPageSize, size_t(size_) - (size_t(row) & ~(kPageSize - 1)));
+        page.reserve(length);
+        page.resize(length);
+    }
+    return page[at];
+}
+
+void RowTable::put(int row, RowData&& data)
+{
+    if (made(row) || !isBlank(data))
+        mut(row) = std::move(data);
+}
+
+void RowTable::moveRow(int to, int from)
+{
+    if (!made(from)) {
+        if (made(to))
+            mut(to) = RowData();
+        return;
+    }
+    if (!made(to) && isBlank((*this)[from]))
+        return;
+    RowData& target = mut(to);  // may grow its page, so before the source is taken
+    target = std::move(mut(from));
+}
+
+void RowTable::resize(int size)
+{
+    const size_t pages = (size_t(size) + kPageSize - 1) >> kPageBits;
+    pages_.resize(pages);
+    if (size < size_ && pages > 0) {
+        std::vector<RowData>& last = pages_.back();
+        const size_t keep = size_t(size) - ((pages - 1) << kPageBits);
+        if (last.size() > keep)
+            last.erase(last.begin() + qsizetype(keep), last.end());
+    }
+    size_ = size;
+}
+
+void RowTable::insert(int row, int count)
+{
+    const int old = size_;
+    resize(size_ + count);
+    for (int r = old - 1; r >= row; --r)
+        moveRow(r + count, r);
+    for (int r = row; r < row + count; ++r)
+        if (made(r))
+            mut(r) = RowData();
+}
+
+void RowTable::erase(int row, int count)
+{
+    for (int r = row; r + count < size_; ++r)
+        moveRow(r, r + count);
+    resize(size_ - count);
+}
+
 Sheet::Sheet(int cols, int rows)
 {
     cols_.resize(std::clamp(cols, 0, kMaxCols) + 1);
@@ -56,8 +134,7 @@ void Sheet::setMaxCols(int cols)
     if (cols == maxCols())
         return;
     if (cols < maxCols()) {
-        for (RowData& r : rows_)
-            r.cells.erase(r.from(cols + 1), r.cells.end());
+        rows_.forEachMade([cols](int, RowData& r) { r.cells.erase(r.from(cols + 1), r.cells.end()); });
         std::erase_if(spans_, [cols](const Span& s) { return s.col + s.cols - 1 > cols; });
         if (activeCol > cols)
             activeCol = 0;
@@ -78,7 +155,7 @@ void Sheet::setMaxRows(int rows)
     }
     rows_.resize(rows + 1);
     while (!laterBreaks_.empty() && *laterBreaks_.begin() <= rows) {
-        rows_[*laterBreaks_.begin()].pageBreak = true;
+        rows_.mut(*laterBreaks_.begin()).pageBreak = true;
         laterBreaks_.erase(laterBreaks_.begin());
     }
 }
@@ -97,7 +174,7 @@ Cell* Sheet::cellPtr(int col, int row)
 
 Cell& Sheet::cellRef(int col, int row)
 {
-    return rows_[row].cell(col);
+    return rows_.mut(row).cell(col);
 }
 
 QString Sheet::text(int col, int row) const
@@ -163,7 +240,7 @@ bool Sheet::setRowTexts(int col, int row, std::initializer_list<QString> texts)
 {
     if (row < 0 || row > maxRows())
         return false;
-    std::vector<Cell>& cells = rows_[row].cells;
+    std::vector<Cell>& cells = rows_.mut(row).cells;
     cells.reserve(cells.size() + texts.size());
     bool all = true;
     for (const QString& text : texts)
@@ -222,11 +299,12 @@ void Sheet::applyFormat(int col, int row, int col2, int row2, const CellFormat& 
         CellFormat none;
         for (ColumnData& c : cols_)
             c.fmt = merged(c.fmt, none, fields.mask);
-        for (RowData& r : rows_) {
+        // A row not made has no format and no cells: it stays as it is.
+        rows_.forEachMade([&](int, RowData& r) {
             r.fmt = merged(r.fmt, none, fields.mask);
             for (Cell& c : r.cells)
                 c.fmt = merged(c.fmt, none, fields.mask);
-        }
+        });
         return;
     }
     // A whole column or row is a layer of its own, set whether or not the
@@ -250,15 +328,16 @@ void Sheet::applyFormat(int col, int row, int col2, int row2, const CellFormat& 
                 cols_[c].fmt = n;
             }
         }
-        for (RowData& r : rows_)
+        rows_.forEachMade([&](int, RowData& r) {
             for (auto it = r.from(rg.col1); it != r.cells.end() && it->col <= rg.col2; ++it)
                 it->fmt = merged(it->fmt, none, fields.mask);
+        });
         return;
     }
     if (allCols) {
         QHash<FormatTable::Id, FormatTable::Id> rowMemo;
         for (int r = rg.row1; r <= rg.row2; ++r) {
-            RowData& rd = rows_[r];
+            RowData& rd = rows_.mut(r);
             const auto it = rowMemo.constFind(rd.fmt);
             if (it != rowMemo.cend()) {
                 rd.fmt = it.value();
@@ -323,9 +402,10 @@ void Sheet::setBorders(int col, int row, int col2, int row2, int edges, bool on)
         for (ColumnData& cd : cols_)
             if (formats_.at(cd.fmt).has(CellFormat::Borders))
                 cd.fmt = mergeId(cd.fmt, withBorders(combined(formats_.at(cd.fmt).borders)), 0);
-        for (RowData& rd : rows_)
+        rows_.forEachMade([&](int, RowData& rd) {
             if (formats_.at(rd.fmt).has(CellFormat::Borders))
                 rd.fmt = mergeId(rd.fmt, withBorders(combined(formats_.at(rd.fmt).borders)), 0);
+        });
     } else if (allRows) {
         const CellRange rg = normalise(col, 0, col2, 0, 0);
         for (int c = rg.col1; c <= rg.col2; ++c)
@@ -333,7 +413,7 @@ void Sheet::setBorders(int col, int row, int col2, int row2, int edges, bool on)
     } else {
         const CellRange rg = normalise(0, row, 0, row2, 0);
         for (int r = rg.row1; r <= rg.row2; ++r)
-            rows_[r].fmt = mergeId(rows_[r].fmt, withBorders(combined(layerEdges(rows_[r].fmt, sheetEdges))), 0);
+            rows_.mut(r).fmt = mergeId(rows_[r].fmt, withBorders(combined(layerEdges(rows_[r].fmt, sheetEdges))), 0);
     }
 
     // Cells whose own, row or column edges hide the layer's get theirs combined.
@@ -397,7 +477,7 @@ void Sheet::setRowHeight(int row, double points)
     if (row == -1)
         defaultRowHeight_ = points;
     else if (row >= 0 && row <= maxRows())
-        rows_[row].height = points;
+        rows_.mut(row).height = points;
 }
 
 bool Sheet::colHidden(int col) const
@@ -419,7 +499,7 @@ bool Sheet::rowHidden(int row) const
 void Sheet::setRowHidden(int row, bool hidden)
 {
     if (row >= 0 && row <= maxRows())
-        rows_[row].hidden = hidden;
+        rows_.mut(row).hidden = hidden;
 }
 
 bool Sheet::pageBreak(int row) const
@@ -432,7 +512,7 @@ bool Sheet::pageBreak(int row) const
 void Sheet::setPageBreak(int row, bool on)
 {
     if (row >= 1 && row <= maxRows())
-        rows_[row].pageBreak = on;
+        rows_.mut(row).pageBreak = on;
     else if (row > maxRows() && row <= kMaxRows && on)
         laterBreaks_.insert(row);
     else if (row > maxRows())
@@ -475,8 +555,7 @@ void Sheet::insertRows(int row, int count)
     if (count <= 0)
         return;
     const int oldMax = maxRows();
-    RowData blank;
-    rows_.insert(rows_.begin() + row, size_t(count), blank);
+    rows_.insert(row, count);
     for (Span& s : spans_) {
         if (s.row >= row)
             s.row += count;
@@ -502,8 +581,8 @@ void Sheet::deleteRows(int row, int count)
         return;
     count = std::min(count, maxRows() - row + 1);
     const int last = row + count - 1;
-    rows_.erase(rows_.begin() + row, rows_.begin() + row + count);
-    rows_.insert(rows_.end(), size_t(count), RowData());
+    rows_.erase(row, count);
+    rows_.resize(rows_.size() + count);
     std::vector<Span> kept;
     for (Span s : spans_) {
         const int sLast = s.row + s.rows - 1;
@@ -535,9 +614,10 @@ void Sheet::insertCols(int col, int count)
     if (count <= 0)
         return;
     cols_.insert(cols_.begin() + col, size_t(count), ColumnData());
-    for (RowData& r : rows_)
+    rows_.forEachMade([&](int, RowData& r) {
         for (auto it = r.from(col); it != r.cells.end(); ++it)
             it->col += count;
+    });
     for (Span& s : spans_) {
         if (s.col >= col)
             s.col += count;
@@ -553,13 +633,13 @@ void Sheet::deleteCols(int col, int count)
     count = std::min(count, maxCols() - col + 1);
     const int last = col + count - 1;
     cols_.erase(cols_.begin() + col, cols_.begin() + col + count);
-    for (RowData& r : rows_) {
+    rows_.forEachMade([&](int, RowData& r) {
         const auto gone = r.from(col);
         const auto kept = r.from(last + 1);
         for (auto it = kept; it != r.cells.end(); ++it)
             it->col -= count;
         r.cells.erase(gone, kept);
-    }
+    });
     std::vector<Span> kept;
     for (Span s : spans_) {
         const int sLast = s.col + s.cols - 1;
@@ -585,7 +665,9 @@ void Sheet::clearRange(int col, int row, int col2, int row2, bool textsOnly)
     if (rg.isEmpty())
         return;
     for (int r = rg.row1; r <= rg.row2; ++r) {
-        RowData& rd = rows_[r];
+        if (!rows_.made(r))
+            continue;
+        RowData& rd = rows_.mut(r);
         for (auto it = rd.from(rg.col1); it != rd.cells.end() && it->col <= rg.col2; ++it) {
             it->text.clear();
             if (!textsOnly)
@@ -610,10 +692,7 @@ int Sheet::findInColumn(int col, int rowFrom, int rowTo, const QString& text) co
 
 int Sheet::lastDataRow() const
 {
-    for (int r = maxRows(); r >= 1; --r)
-        if (holdsText(rows_[r]))
-            return r;
-    return 0;
+    return std::max(0, rows_.lastMade([](int r, const RowData& rd) { return r >= 1 && holdsText(rd); }));
 }
 
 int Sheet::lastDataRowInColumn(int col) const
@@ -627,14 +706,15 @@ int Sheet::lastDataRowInColumn(int col) const
 int Sheet::lastDataCol() const
 {
     int last = 0;
-    for (int r = 1; r <= maxRows(); ++r) {
-        const RowData& rd = rows_[r];
+    rows_.forEachMade([&](int r, const RowData& rd) {
+        if (r < 1)
+            return;
         for (auto it = rd.cells.rbegin(); it != rd.cells.rend() && it->col > last; ++it)
             if (!it->text.isEmpty()) {
                 last = it->col;
                 break;
             }
-    }
+    });
     return last;
 }
 
@@ -770,22 +850,27 @@ void Sheet::sortRows(int col, int row, int col2, int row2, const std::vector<Sor
         std::vector<RowData> moved;
         moved.reserve(size_t(n));
         for (int i = 0; i < n; ++i) {
-            RowData rd = std::move(rows_[rg.row1 + order[size_t(i)]]);
-            moved.push_back(std::move(rd));
+            const int from = rg.row1 + order[size_t(i)];
+            moved.push_back(rows_.made(from) ? std::move(rows_.mut(from)) : RowData());
         }
         for (int i = 0; i < n; ++i)
-            rows_[rg.row1 + i] = std::move(moved[size_t(i)]);
+            rows_.put(rg.row1 + i, std::move(moved[size_t(i)]));
     } else {
         // Each row's cells of the block move with their columns kept.
         std::vector<std::vector<Cell>> block(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
-            RowData& rd = rows_[rg.row1 + order[size_t(i)]];
+            const int from = rg.row1 + order[size_t(i)];
+            if (!rows_.made(from))
+                continue;
+            RowData& rd = rows_.mut(from);
             const auto first = rd.from(rg.col1);
             const auto last = rd.from(rg.col2 + 1);
             block[size_t(i)].assign(std::make_move_iterator(first), std::make_move_iterator(last));
         }
         for (int i = 0; i < n; ++i) {
-            RowData& rd = rows_[rg.row1 + i];
+            if (block[size_t(i)].empty() && !rows_.made(rg.row1 + i))
+                continue;
+            RowData& rd = rows_.mut(rg.row1 + i);
             const auto first = rd.from(rg.col1);
             const auto at = rd.cells.erase(first, rd.from(rg.col2 + 1));
             rd.cells.insert(at, std::make_move_iterator(block[size_t(i)].begin()),

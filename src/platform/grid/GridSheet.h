@@ -36,6 +36,71 @@ struct RowData {
     std::vector<Cell>::iterator from(int col);
 };
 
+// A sheet's rows, index 0 the column-header row. Rows are made a page at a
+// time when one of them is first written; the others read as blank, so a
+// sheet of a million rows costs only what its written rows need.
+class RowTable {
+public:
+    explicit RowTable(int size = 0) { resize(size); }
+
+    int size() const { return size_; }
+    const RowData& operator[](int row) const
+    {
+        const std::vector<RowData>& page = pages_[size_t(row) >> kPageBits];
+        const size_t at = size_t(row) & (kPageSize - 1);
+        return at < page.size() ? page[at] : blank();
+    }
+    // Whether the row has been made (a row not made is blank).
+    bool made(int row) const { return (size_t(row) & (kPageSize - 1)) < pages_[size_t(row) >> kPageBits].size(); }
+    RowData& mut(int row);
+    // Stores `data` in the row, making it only when it is not blank.
+    void put(int row, RowData&& data);
+
+    // Rows from `size` on are dropped; new rows are blank.
+    void resize(int size);
+    // Blank rows before `row`, the rows from there moving down.
+    void insert(int row, int count);
+    // The rows from `row` on move up over `count` rows; the table shrinks.
+    void erase(int row, int count);
+
+    // Calls f(row, data) for each made row, in order.
+    template <class F>
+    void forEachMade(F f)
+    {
+        for (size_t p = 0; p < pages_.size(); ++p)
+            for (size_t i = 0; i < pages_[p].size(); ++i)
+                f(int((p << kPageBits) + i), pages_[p][i]);
+    }
+    template <class F>
+    void forEachMade(F f) const
+    {
+        for (size_t p = 0; p < pages_.size(); ++p)
+            for (size_t i = 0; i < pages_[p].size(); ++i)
+                f(int((p << kPageBits) + i), pages_[p][i]);
+    }
+    // The last made row for which test(row, data) holds, or -1.
+    template <class Test>
+    int lastMade(Test test) const
+    {
+        for (size_t p = pages_.size(); p-- > 0;)
+            for (size_t i = pages_[p].size(); i-- > 0;)
+                if (test(int((p << kPageBits) + i), pages_[p][i]))
+                    return int((p << kPageBits) + i);
+        return -1;
+    }
+
+private:
+    static constexpr size_t kPageBits = 10;
+    static constexpr size_t kPageSize = size_t(1) << kPageBits;
+    static const RowData& blank();
+    void moveRow(int to, int from);
+
+    // Each page holds the made rows at its start: a page's rows beyond its
+    // size are blank.
+    std::vector<std::vector<RowData>> pages_;
+    int size_ = 0;
+};
+
 struct ColumnData {
     double width = -1;      // characters; -1 = the sheet's default
     FormatTable::Id fmt = 0;
@@ -62,7 +127,7 @@ public:
     Sheet(int cols = 10, int rows = 20);
 
     int maxCols() const { return int(cols_.size()) - 1; }
-    int maxRows() const { return int(rows_.size()) - 1; }
+    int maxRows() const { return rows_.size() - 1; }
     // A smaller count drops the cells, formats and spans beyond it; column
     // and sheet defaults stay.
     void setMaxCols(int cols);
@@ -149,7 +214,9 @@ public:
     const ColumnData& colData(int col) const { return cols_[col]; }
     const FormatTable& formats() const { return formats_; }
     FormatTable& formats() { return formats_; }
-    RowData& rowDataMut(int row) { return rows_[row]; }
+    RowData& rowDataMut(int row) { return rows_.mut(row); }
+    // The rows, for going over the ones made.
+    const RowTable& rows() const { return rows_; }
     ColumnData& colDataMut(int col) { return cols_[col]; }
     std::vector<Span>& spansMut() { return spans_; }
     void setDefaultColWidth(double chars) { defaultColWidth_ = chars; }
@@ -168,7 +235,7 @@ private:
     FormatTable::Id mergeId(FormatTable::Id base, const CellFormat& fields, std::uint16_t removeFields);
 
     std::vector<ColumnData> cols_;  // index 0 = row-header column
-    std::vector<RowData> rows_;     // index 0 = column-header row
+    RowTable rows_;
     std::vector<Span> spans_;
     std::set<int> laterBreaks_;     // page breaks before rows the sheet does not have yet
     FormatTable formats_;

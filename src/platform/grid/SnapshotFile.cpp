@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -18,49 +19,101 @@ namespace {
 
 // ---------------------------------------------------------------- writing
 
+// Appends into a buffer of its own, grown by doubling: a file of a million
+// cells is written without an allocation per value.
 class Writer {
 public:
-    QByteArray out;
+    Writer() { grow(1 << 16); }
 
-    void raw(const char* s) { out.append(s); }
+    QByteArray take()
+    {
+        out_.resize(used_);
+        return std::move(out_);
+    }
+
+    void raw(const char* s) { put(s, std::strlen(s)); }
     void number(double v)
     {
-        if (v == std::floor(v) && std::fabs(v) < 1e15)
-            out.append(QByteArray::number(qint64(v)));
-        else
-            out.append(QByteArray::number(v, 'g', 10));
+        if (v == std::floor(v) && std::fabs(v) < 1e15) {
+            char buf[24];
+            const auto end = std::to_chars(buf, buf + sizeof buf, qint64(v)).ptr;
+            put(buf, size_t(end - buf));
+        } else {
+            const QByteArray text = QByteArray::number(v, 'g', 10);
+            put(text.constData(), size_t(text.size()));
+        }
     }
-    void boolean(bool b) { out.append(b ? "true" : "false"); }
+    void boolean(bool b) { raw(b ? "true" : "false"); }
     void string(const QString& s)
     {
-        out.append('"');
-        const QByteArray utf8 = s.toUtf8();
-        for (char ch : utf8) {
-            const auto c = static_cast<unsigned char>(ch);
-            switch (c) {
-            case '"': out.append("\\\""); break;
-            case '\\': out.append("\\\\"); break;
-            case '\n': out.append("\\n"); break;
-            case '\r': out.append("\\r"); break;
-            case '\t': out.append("\\t"); break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out.append(buf);
-                } else {
-                    out.append(ch);
-                }
-            }
+        const char16_t* units = reinterpret_cast<const char16_t*>(s.utf16());
+        const size_t n = size_t(s.size());
+        if (std::all_of(units, units + n, [](char16_t u) { return u < 0x80; })) {
+            escaped(n, [&](size_t i) { return char(units[i]); });
+        } else {
+            const QByteArray utf8 = s.toUtf8();
+            escaped(size_t(utf8.size()), [&](size_t i) { return utf8[qsizetype(i)]; });
         }
-        out.append('"');
     }
     void key(const char* k)
     {
-        out.append('"');
-        out.append(k);
-        out.append("\":");
+        raw("\"");
+        raw(k);
+        raw("\":");
     }
+
+private:
+    void grow(size_t room)
+    {
+        out_.resize(qsizetype(std::max(size_t(out_.size()) * 2, used_ + room)));
+        data_ = out_.data();
+    }
+    void put(const char* s, size_t n)
+    {
+        if (used_ + n > size_t(out_.size()))
+            grow(n);
+        std::memcpy(data_ + used_, s, n);
+        used_ += n;
+    }
+    // The bytes of a text in quotes, escaped as JSON; a piece at a time, each
+    // with room for every character escaped.
+    template <class Byte>
+    void escaped(size_t n, Byte byte)
+    {
+        constexpr size_t kPiece = 4096;
+        put("\"", 1);
+        for (size_t from = 0; from < n; from += kPiece) {
+            const size_t to = std::min(n, from + kPiece);
+            if (used_ + 6 * (to - from) > size_t(out_.size()))
+                grow(6 * (to - from));
+            char* at = data_ + used_;
+            for (size_t i = from; i < to; ++i) {
+                const char ch = byte(i);
+                const auto c = static_cast<unsigned char>(ch);
+                switch (c) {
+                case '"': *at++ = '\\'; *at++ = '"'; break;
+                case '\\': *at++ = '\\'; *at++ = '\\'; break;
+                case '\n': *at++ = '\\'; *at++ = 'n'; break;
+                case '\r': *at++ = '\\'; *at++ = 'r'; break;
+                case '\t': *at++ = '\\'; *at++ = 't'; break;
+                default:
+                    if (c < 0x20) {
+                        static const char hex[] = "0123456789abcdef";
+                        *at++ = '\\'; *at++ = 'u'; *at++ = '0'; *at++ = '0';
+                        *at++ = hex[c >> 4]; *at++ = hex[c & 15];
+                    } else {
+                        *at++ = ch;
+                    }
+                }
+            }
+            used_ = size_t(at - data_);
+        }
+        put("\"", 1);
+    }
+
+    QByteArray out_;
+    char* data_ = nullptr;
+    size_t used_ = 0;
 };
 
 QString colorText(QRgb c)
@@ -162,22 +215,20 @@ void writeSheet(Writer& w, const Sheet& s)
 
     w.raw(","); w.key("rowLayout"); w.raw("[");
     first = true;
-    for (int r = 0; r <= s.maxRows(); ++r) {
-        const RowData& rd = s.rowData(r);
+    s.rows().forEachMade([&](int r, const RowData& rd) {
         if (rd.fmt == 0 && rd.height < 0 && !rd.hidden && !rd.pageBreak)
-            continue;
+            return;
         if (!first)
             w.raw(",");
         first = false;
         w.raw("["); w.number(r); w.raw(","); w.number(rd.fmt); w.raw(","); w.number(rd.height);
         w.raw(","); w.boolean(rd.hidden); w.raw(","); w.boolean(rd.pageBreak); w.raw("]");
-    }
+    });
     w.raw("]");
 
     w.raw(","); w.key("cells"); w.raw("[");
     first = true;
-    for (int r = 0; r <= s.maxRows(); ++r) {
-        const RowData& rd = s.rowData(r);
+    s.rows().forEachMade([&](int r, const RowData& rd) {
         for (const Cell& cell : rd.cells) {
             if (cell.text.isEmpty() && cell.fmt == 0)
                 continue;
@@ -187,7 +238,7 @@ void writeSheet(Writer& w, const Sheet& s)
             w.raw("["); w.number(cell.col); w.raw(","); w.number(r); w.raw(",");
             w.string(cell.text); w.raw(","); w.number(cell.fmt); w.raw("]");
         }
-    }
+    });
     w.raw("]");
 
     w.raw(","); w.key("spans"); w.raw("[");
@@ -219,6 +270,7 @@ inline constexpr qint64 kCellCost = 2 * qint64(sizeof(Cell));
 inline constexpr qint64 kSpanCost = 2 * qint64(sizeof(Span)) + 64;  // + the overlap check's entry
 inline constexpr qint64 kFormatCost = 2 * qint64(sizeof(CellFormat)) + 96;
 inline constexpr qint64 kSheetCost = qint64(sizeof(Sheet)) + 1024;
+inline constexpr qint64 kShortestSpan = qint64(sizeof("[1,1,1,1],")) - 1;  // the bytes of the shortest entry
 
 qint64 textCost(const QString& s)
 {
@@ -251,10 +303,11 @@ qint64 loadCost(const GridModel& grid)
         cost += sheetCost(s.maxCols(), s.maxRows());
         for (int f = 1; f < s.formats().size(); ++f)
             cost += kFormatIndexCost + formatCost(s.formats().at(FormatTable::Id(f)));
-        for (int r = 0; r <= s.maxRows(); ++r)
-            for (const Cell& cell : s.rowData(r).cells)
+        s.rows().forEachMade([&](int, const RowData& rd) {
+            for (const Cell& cell : rd.cells)
                 if (!cell.text.isEmpty() || cell.fmt != 0)
                     cost += cellCost(cell.text);
+        });
         cost += qint64(s.spans().size()) * kSpanCost;
     }
     return cost;
@@ -270,27 +323,31 @@ public:
     public:
         Members(Reader& reader, const char* what, std::initializer_list<const char*> required,
                 std::initializer_list<const char*> optional = {})
-            : reader_(reader), what_(what), names_(required), required_(required.size())
+            : reader_(reader), what_(what), required_(required.size())
         {
-            names_.insert(names_.end(), optional.begin(), optional.end());
-            seen_.assign(names_.size(), false);
+            for (const char* name : required)
+                names_[count_++] = name;
+            for (const char* name : optional)
+                names_[count_++] = name;
         }
-        bool take(const QString& key, const char* name)
+        // `key` is the member's name as written (UTF-8).
+        bool take(QByteArrayView key, const char* name)
         {
-            if (key != QLatin1String(name))
+            if (key != QByteArrayView(name))
                 return false;
-            for (size_t i = 0; i < names_.size(); ++i)
+            for (size_t i = 0; i < count_; ++i)
                 if (qstrcmp(names_[i], name) == 0) {
-                    if (seen_[i])
-                        reader_.fail(QStringLiteral("%1 holds \"%2\" twice").arg(QLatin1String(what_), key));
-                    seen_[i] = true;
+                    if (seen_ & (1u << i))
+                        reader_.fail(QStringLiteral("%1 holds \"%2\" twice")
+                                         .arg(QLatin1String(what_), QString::fromUtf8(key)));
+                    seen_ |= 1u << i;
                 }
             return true;
         }
         void check() const
         {
             for (size_t i = 0; i < required_; ++i)
-                if (!seen_[i])
+                if (!(seen_ & (1u << i)))
                     reader_.fail(
                         QStringLiteral("%1 lacks \"%2\"").arg(QLatin1String(what_), QLatin1String(names_[i])));
         }
@@ -298,9 +355,10 @@ public:
     private:
         Reader& reader_;
         const char* what_;
-        std::vector<const char*> names_;
+        std::array<const char*, 24> names_{};
+        size_t count_ = 0;
         size_t required_;
-        std::vector<bool> seen_;
+        std::uint32_t seen_ = 0;
     };
 
     explicit Reader(const QByteArray& content)
@@ -367,6 +425,14 @@ public:
             ++p_;
         if (p_ == digits || (*digits == '0' && p_ - digits > 1))
             fail(what, "is not a number");
+        // Most numbers are small whole ones (indexes, counts): exact as doubles.
+        if (p_ - digits <= 15 && (p_ == end_ || (*p_ != '.' && *p_ != 'e' && *p_ != 'E'))) {
+            qint64 whole = 0;
+            for (const char* d = digits; d < p_; ++d)
+                whole = whole * 10 + (*d - '0');
+            const double value = double(whole);
+            return digits > start ? -value : value;
+        }
         if (p_ < end_ && *p_ == '.') {
             ++p_;
             if (!skipDigits())
@@ -468,6 +534,27 @@ public:
         return utf8(bytes, what);
     }
 
+    // A member's name as its UTF-8 bytes: in the content itself when nothing
+    // in it is escaped (the usual case), else decoded into `escaped`.
+    QByteArrayView name(const char* what, QByteArray& escaped)
+    {
+        if (!startsString())
+            fail(what, "is not a text");
+        const char* run = p_ + 1;
+        const char* at = run;
+        while (at < end_ && *at != '"' && *at != '\\' && static_cast<unsigned char>(*at) >= 0x20)
+            ++at;
+        if (at < end_ && *at == '"') {
+            const QByteArrayView bytes(run, at - run);
+            if (!bytes.isValidUtf8())
+                fail(what, "holds a broken character");
+            p_ = at + 1;
+            return bytes;
+        }
+        escaped = string(what).toUtf8();
+        return escaped;
+    }
+
     // Passes over a value of any kind (members this version does not know).
     void skipValue(int depth = 0)
     {
@@ -478,7 +565,7 @@ public:
             fail(QStringLiteral("it ends early"));
         switch (*p_) {
         case '{':
-            object("an entry", [&](const QString&) { skipValue(depth + 1); }, depth + 1);
+            object("an entry", [&](QByteArrayView) { skipValue(depth + 1); }, depth + 1);
             return;
         case '[':
             array("an entry", [&] { skipValue(depth + 1); });
@@ -511,7 +598,8 @@ public:
         if (next('}'))
             return;
         do {
-            const QString key = string(what);
+            QByteArray escaped;
+            const QByteArrayView key = name(what, escaped);
             expect(':', what);
             member(key);
         } while (next(','));
@@ -585,7 +673,7 @@ public:
                     {"type", "comboItems", "comboMaxDrop", "dateYear", "dateMin", "dateMax", "picture", "hAlign",
                      "vAlign", "bold", "fontName", "fontSize", "backColor", "foreColor", "borders", "wordWrap"});
         int typeParts = 0;
-        object("a format", [&](const QString& key) {
+        object("a format", [&](QByteArrayView key) {
             auto is = [&](const char* k) { return has.take(key, k); };
             if (is("type")) {
                 f.type = CellType(integer(0, 4, "a cell type"));
@@ -654,7 +742,7 @@ public:
                       {"border", "colHeaders", "rowHeaders", "gridLines", "color", "shadows", "margins", "orientation",
                        "useDataMax", "rangeType", "block", "header", "footer", "jobName", "smartPrint",
                        "scalingMethod", "zoomFactor", "bestFitPagesWide", "bestFitPagesTall"});
-        object("the print settings", [&](const QString& key) {
+        object("the print settings", [&](QByteArrayView key) {
             auto is = [&](const char* k) { return need.take(key, k); };
             if (is("border")) p.border = boolean("the print border");
             else if (is("colHeaders")) p.colHeaders = boolean("the print column headers");
@@ -724,7 +812,7 @@ public:
             s = std::make_unique<Sheet>(cols, rows);
         };
 
-        object("a sheet", [&](const QString& key) {
+        object("a sheet", [&](QByteArrayView key) {
             auto is = [&](const char* k) { return need.take(key, k); };
             if (is("cols")) {
                 cols = integer(0, kMaxCols, "the column count");
@@ -816,11 +904,21 @@ public:
                     cell.fmt = fmt("a format index");
                     close("a cell entry");
                     spend(cellCost(cell.text));
-                    pending.push_back(std::move(cell));
+                    // An empty cell without a format is no cell: it is not
+                    // stored, as it is not saved.
+                    if (!cell.text.isEmpty() || cell.fmt != 0)
+                        pending.push_back(std::move(cell));
                 });
                 store();
             } else if (is("spans")) {
                 shaped();
+                // Room for as many spans as the rest of the file (and the
+                // budget) could hold, made once: growing by doubling would copy
+                // a million spans over and over. Given back when more than half
+                // of it stays unused.
+                if (spans.empty())
+                    spans.reserve(size_t(std::min<qint64>((end_ - p_) / kShortestSpan + 1,
+                                                          (budget_ - cost_) / kSpanCost + 1)));
                 array("the spans", [&] {
                     Span sp;
                     expect('[', "a span entry");
@@ -836,6 +934,8 @@ public:
                     if (sp.cols > 1 || sp.rows > 1)
                         spans.push_back(sp);
                 });
+                if (spans.capacity() - spans.size() > spans.size())
+                    spans.shrink_to_fit();
             } else {
                 skipValue(1);
             }
@@ -895,9 +995,11 @@ private:
     // column ranges of the spans that cover the current row.
     static bool overlapping(std::vector<Span>& spans)
     {
-        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+        const auto before = [](const Span& a, const Span& b) {
             return a.row != b.row ? a.row < b.row : a.col < b.col;
-        });
+        };
+        if (!std::is_sorted(spans.begin(), spans.end(), before))  // as saved, they are
+            std::sort(spans.begin(), spans.end(), before);
         std::map<int, const Span*> open;  // first column -> span
         auto lastRow = [](const Span* s) { return s->row + s->rows - 1; };
         auto later = [&](const Span* a, const Span* b) { return lastRow(a) > lastRow(b); };
@@ -932,7 +1034,6 @@ private:
 QByteArray encode(const GridModel& grid)
 {
     Writer w;
-    w.out.reserve(1 << 16);
     w.raw("{\"format\":\"");
     w.raw(kFormatName);
     w.raw("\",\"version\":");
@@ -953,7 +1054,7 @@ QByteArray encode(const GridModel& grid)
         writeSheet(w, grid.sheetData(i));
     }
     w.raw("]}\n");
-    return w.out;
+    return w.take();
 }
 
 bool decode(const QByteArray& content, GridModel::State& state, QString* error)
@@ -992,13 +1093,14 @@ bool decode(const QByteArray& content, GridModel::State& state, QString* error)
         qint64 totalRows = 0;
         Reader::Members top(rd, "the file", {"grid", "sheets"});
         while (rd.next(',')) {
-            const QString key = rd.string("the file");
+            QByteArray escaped;
+            const QByteArrayView key = rd.name("the file", escaped);
             rd.expect(':', "the file");
             if (top.take(key, "grid")) {
                 Reader::Members need(rd, "the grid settings",
                                      {"shown", "addressed", "overflow", "gridHoriz", "gridVert", "colHeaders",
                                       "rowHeaders", "print"});
-                rd.object("the grid settings", [&](const QString& k) {
+                rd.object("the grid settings", [&](QByteArrayView k) {
                     auto is = [&](const char* name) { return need.take(k, name); };
                     if (is("shown")) shown = rd.integer(1, kMaxSheets, "the shown sheet");
                     else if (is("addressed")) addressed = rd.integer(1, kMaxSheets, "the addressed sheet");
