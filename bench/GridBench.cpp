@@ -10,6 +10,7 @@
 //   200 MB, beside the bare read of the file.
 #include "BenchApp.h"
 #include "BesideBareWork.h"
+#include "PeakMemory.h"
 
 #include "platform/grid/GridPrinter.h"
 #include "platform/grid/SnapshotFile.h"
@@ -24,7 +25,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -203,36 +203,6 @@ BENCHMARK(Sort10000RowsByDate)->Unit(benchmark::kMillisecond)->UseRealTime();
 // to the painter (3-16 s and 160-580 MB), on screen and on paper alike
 // (printed to PDF, 3-7 s and 160-550 MB); header labels of 4 MB, measured and
 // painted whole by the headers (4 s and 180 MB).
-
-// Resident memory now and at its peak since the last reset, MB (Linux).
-double statusMB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stod(line.substr(key.size())) / 1024;
-    return 0;
-}
-
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// Peak resident memory of a benchmark's work above what was resident before
-// it (memory the process kept from earlier work may hide part of it), and
-// the whole process's peak meanwhile.
-class PeakMemory {
-public:
-    PeakMemory() : base_(statusMB("VmRSS")) { resetPeakMemory(); }
-    double aboveBase() const { return statusMB("VmHWM") - base_; }
-    static double ofProcess() { return statusMB("VmHWM"); }
-
-private:
-    double base_;
-};
 
 QString repeatedWords(qint64 bytes, int lineLength)
 {

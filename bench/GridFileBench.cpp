@@ -12,6 +12,7 @@
 // 4 = a one-letter cell on each row up to the last of 1,000,000, as many
 //     rows as the size limit holds.
 #include "BenchApp.h"
+#include "PeakMemory.h"
 
 #include "platform/core/AtomicFile.h"
 #include "platform/grid/SnapshotFile.h"
@@ -22,7 +23,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 
 #include <cstdio>
 #include <functional>
@@ -31,33 +31,6 @@ using namespace grid;
 
 namespace {
 
-// Peak resident memory from here on: the kernel's high-water mark, reset
-// (it keeps the peak after the memory is freed again).
-class PeakMemory {
-public:
-    PeakMemory()
-    {
-        malloc_trim(0);
-        QFile reset(QStringLiteral("/proc/self/clear_refs"));
-        if (reset.open(QIODevice::WriteOnly))
-            reset.write("5");
-        start_ = status("VmRSS:");
-    }
-    double megabytes() const { return double(status("VmHWM:") - start_) / 1024; }
-
-private:
-    static qint64 status(const char* field)
-    {
-        QFile file(QStringLiteral("/proc/self/status"));
-        if (!file.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray& line : file.readAll().split('\n'))
-            if (line.startsWith(field))
-                return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();  // kB
-        return 0;
-    }
-    qint64 start_ = 0;
-};
 
 // One sheet of `cols` x `rows` whose sheet object gets `entries` spliced into
 // the member `member`, then blanks up to `size` bytes when given.
@@ -162,7 +135,7 @@ void freshRunOf(benchmark::State& state, const std::function<void()>& work)
     timer.start();
     work();
     state.counters["fresh_ms"] = double(timer.nsecsElapsed()) / 1e6;
-    state.counters["peak_MB"] = memory.megabytes();
+    state.counters["peak_MB"] = memory.aboveBase();
 }
 
 QByteArray readAll(const QString& path)
