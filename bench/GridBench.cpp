@@ -289,6 +289,15 @@ const std::vector<GridFile>& gridFiles()
              m.setText(2, 0, repeatedWords(4LL * 1024 * 1024, 0));
              m.setText(0, 3, repeatedWords(4LL * 1024 * 1024, 70));
          }},
+        {"spans1M",
+         [](GridModel& m) {
+             // Two-cell spans over every cell of 2,000 rows, as a file may hold them.
+             GridModel::State s;
+             s.sheets.push_back(std::make_unique<Sheet>(kMaxCols, 2000));
+             for (int i = 0; i < 1000 * 1024 / 2 * 2; ++i)
+                 s.sheets.back()->spansMut().push_back(Span{1 + 2 * (i % 512), 1 + i / 512, 2, 1});
+             m.swapState(s);
+         }},
         {"cell15MB_wrapped",
          [](GridModel& m) {
              setRowsWithTexts(m, 40);

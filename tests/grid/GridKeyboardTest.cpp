@@ -221,8 +221,9 @@ TEST_P(GridMouseKeys, KeyOnTheCurrentCellSendsWhatTheMouseWould)
     } else {
         EXPECT_EQ(ups.count(), 0) << c.name;
     }
-    if (c.sent == Sent::Nothing && c.editable)
+    if (c.sent == Sent::Nothing && c.editable) {
         EXPECT_TRUE(w.typing()) << c.name << ": the key types into the cell";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "support/ScriptedMsgBox.h"
 
@@ -956,4 +957,42 @@ TEST(fpSpreadEvents, SheetTabsStandWholeBesideTheScrollBar)
     grid.setSheetCount(1);
     QCoreApplication::processEvents();
     EXPECT_FALSE(tabs->isVisible());
+}
+
+// Span look-ups go through an index; after every kind of change they must
+// answer as reading the spans in order does, also for tall and overlapping
+// spans a file may hold.
+TEST(GridSheet, SpanLookupsFollowEveryChangeOfTheSpans)
+{
+    auto plain = [](const Sheet& sheet, int col, int row) -> std::optional<Span> {
+        for (const Span& s : sheet.spans())
+            if (s.contains(col, row))
+                return s;
+        return std::nullopt;
+    };
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        std::mt19937 random(seed);
+        auto pick = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+        Sheet sheet(12, 30);
+        for (int step = 0; step < 400; ++step) {
+            switch (pick(0, 8)) {
+            case 0:
+            case 1: sheet.addSpan(pick(1, 12), pick(1, 30), pick(1, 4), pick(1, 7)); break;
+            case 2: sheet.removeSpan(pick(1, 12), pick(1, 30)); break;
+            case 3: sheet.insertRows(pick(1, sheet.maxRows()), pick(1, 3)); break;
+            case 4: sheet.deleteRows(pick(1, sheet.maxRows()), pick(1, 3)); break;
+            case 5: sheet.insertCols(pick(1, sheet.maxCols()), 1); break;
+            case 6: sheet.deleteCols(pick(1, sheet.maxCols()), 1); break;
+            case 7: sheet.setMaxRows(pick(20, 40)); break;
+            case 8:  // as a file may hold them: overlapping, and tall
+                sheet.spansMut().push_back(Span{pick(1, 10), pick(1, 25), pick(1, 3), pick(1, 12)});
+                break;
+            }
+            for (int probe = 0; probe < 40; ++probe) {
+                const int col = pick(0, sheet.maxCols() + 1), row = pick(0, sheet.maxRows() + 1);
+                ASSERT_EQ(sheet.spanAt(col, row), plain(sheet, col, row))
+                    << "seed " << seed << ", step " << step << " at " << col << "," << row;
+            }
+        }
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace grid {
@@ -130,6 +131,7 @@ Sheet::Sheet(int cols, int rows)
 
 void Sheet::setMaxCols(int cols)
 {
+    spanIndex_.clear();
     cols = std::clamp(cols, 0, kMaxCols);
     if (cols == maxCols())
         return;
@@ -144,6 +146,7 @@ void Sheet::setMaxCols(int cols)
 
 void Sheet::setMaxRows(int rows)
 {
+    spanIndex_.clear();
     rows = std::clamp(rows, 0, kMaxRows);
     if (rows == maxRows())
         return;
@@ -521,6 +524,7 @@ void Sheet::setPageBreak(int row, bool on)
 
 void Sheet::addSpan(int col, int row, int cols, int rows)
 {
+    spanIndex_.clear();
     if (col < 1 || row < 1 || col > maxCols() || row > maxRows())
         return;
     cols = std::clamp(cols, 1, maxCols() - col + 1);
@@ -536,19 +540,79 @@ void Sheet::addSpan(int col, int row, int cols, int rows)
 
 std::optional<Span> Sheet::spanAt(int col, int row) const
 {
-    for (const Span& s : spans_)
-        if (s.contains(col, row))
-            return s;
-    return std::nullopt;
+    return spanIndex_.find(spans_, maxRows(), col, row);
+}
+
+namespace {
+constexpr int kIndexedSpanRows = 4;
+}
+
+void Sheet::SpanIndex::build(const std::vector<Span>& spans, int maxRows)
+{
+    clear();
+    built_ = true;
+    // A span anchored in the sheet may reach a few rows past its end.
+    auto indexed = [maxRows](const Span& s) {
+        return s.rows >= 1 && s.rows <= kIndexedSpanRows && s.row >= 1 && s.row <= maxRows;
+    };
+    // Counted first, then placed: two passes keep it to one allocation each.
+    offsets_.assign(std::size_t(maxRows) + kIndexedSpanRows + 1, 0);
+    for (const Span& s : spans)
+        if (indexed(s))
+            for (int r = s.row; r < s.row + s.rows; ++r)
+                ++offsets_[std::size_t(r)];
+    for (std::size_t r = 1; r < offsets_.size(); ++r)
+        offsets_[r] += offsets_[r - 1];
+    entries_.resize(offsets_.back());
+    std::vector<std::uint32_t> next(offsets_.begin(), offsets_.end() - 1);
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const Span& s = spans[i];
+        if (!indexed(s)) {
+            tall_.push_back(std::uint32_t(i));
+            continue;
+        }
+        for (int r = s.row; r < s.row + s.rows; ++r)
+            entries_[next[std::size_t(r - 1)]++] = std::uint32_t(i);
+    }
+}
+
+std::optional<Span> Sheet::SpanIndex::find(const std::vector<Span>& spans, int maxRows, int col, int row)
+{
+    if (spans.empty())
+        return std::nullopt;
+    if (!built_)
+        build(spans, maxRows);
+    // The first span in the list that covers the cell, as a plain search would give.
+    std::uint32_t first = std::numeric_limits<std::uint32_t>::max();
+    if (row >= 1 && std::size_t(row) < offsets_.size()) {
+        for (std::uint32_t k = offsets_[std::size_t(row - 1)]; k < offsets_[std::size_t(row)]; ++k)
+            if (spans[entries_[k]].contains(col, row)) {
+                first = entries_[k];
+                break;
+            }
+    }
+    for (std::uint32_t i : tall_) {
+        if (i >= first)
+            break;
+        if (spans[i].contains(col, row)) {
+            first = i;
+            break;
+        }
+    }
+    if (first == std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    return spans[first];
 }
 
 bool Sheet::removeSpan(int col, int row)
 {
+    spanIndex_.clear();
     return std::erase_if(spans_, [col, row](const Span& s) { return s.col == col && s.row == row; }) > 0;
 }
 
 void Sheet::insertRows(int row, int count)
 {
+    spanIndex_.clear();
     if (row < 1 || count <= 0 || row > maxRows() + 1)
         return;
     count = std::min(count, kMaxRows - maxRows());
@@ -577,6 +641,7 @@ void Sheet::insertRows(int row, int count)
 
 void Sheet::deleteRows(int row, int count)
 {
+    spanIndex_.clear();
     if (row < 1 || row > maxRows() || count <= 0)
         return;
     count = std::min(count, maxRows() - row + 1);
@@ -608,6 +673,7 @@ void Sheet::deleteRows(int row, int count)
 
 void Sheet::insertCols(int col, int count)
 {
+    spanIndex_.clear();
     if (col < 1 || col > maxCols() + 1 || count <= 0)
         return;
     count = std::min(count, kMaxCols - maxCols());
@@ -628,6 +694,7 @@ void Sheet::insertCols(int col, int count)
 
 void Sheet::deleteCols(int col, int count)
 {
+    spanIndex_.clear();
     if (col < 1 || col > maxCols() || count <= 0)
         return;
     count = std::min(count, maxCols() - col + 1);

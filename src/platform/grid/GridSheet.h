@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <set>
@@ -218,7 +219,11 @@ public:
     // The rows, for going over the ones made.
     const RowTable& rows() const { return rows_; }
     ColumnData& colDataMut(int col) { return cols_[col]; }
-    std::vector<Span>& spansMut() { return spans_; }
+    std::vector<Span>& spansMut()
+    {
+        spanIndex_.clear();
+        return spans_;
+    }
     void setDefaultColWidth(double chars) { defaultColWidth_ = chars; }
     void setDefaultRowHeight(double points) { defaultRowHeight_ = points; }
 
@@ -237,6 +242,35 @@ private:
     std::vector<ColumnData> cols_;  // index 0 = row-header column
     RowTable rows_;
     std::vector<Span> spans_;
+    // Which spans cover each row, made on the first look-up after a change,
+    // so that drawing a grid of a million spans does not read them all per cell.
+    // Spans taller than a few rows are read one by one, as before.
+    class SpanIndex {
+    public:
+        SpanIndex() = default;
+        SpanIndex(const SpanIndex&) {}
+        SpanIndex& operator=(const SpanIndex&)
+        {
+            clear();
+            return *this;
+        }
+        void clear()
+        {
+            built_ = false;
+            offsets_.clear();
+            entries_.clear();
+            tall_.clear();
+        }
+        std::optional<Span> find(const std::vector<Span>& spans, int maxRows, int col, int row);
+
+    private:
+        void build(const std::vector<Span>& spans, int maxRows);
+        bool built_ = false;
+        std::vector<std::uint32_t> offsets_;  // row r's spans: entries_[offsets_[r - 1] .. offsets_[r])
+        std::vector<std::uint32_t> entries_;  // indexes into the spans, rising
+        std::vector<std::uint32_t> tall_;
+    };
+    mutable SpanIndex spanIndex_;
     std::set<int> laterBreaks_;     // page breaks before rows the sheet does not have yet
     FormatTable formats_;
     FormatTable::Id sheetFmt_ = 0;
