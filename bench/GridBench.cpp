@@ -13,6 +13,7 @@
 #include "PeakMemory.h"
 
 #include "platform/grid/GridPrinter.h"
+#include "platform/grid/HtmlExport.h"
 #include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
 
@@ -27,6 +28,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace grid;
@@ -417,6 +419,19 @@ void GridFilePrinted(benchmark::State& state, const GridFile& file)
     state.counters["processPeakMB"] = PeakMemory::ofProcess();
 }
 
+// A page's worth of a grid of spans as HTML: each cell asks which span covers it.
+void GridFileExportedAsHtml(benchmark::State& state, const GridFile& file)
+{
+    const QString path = gridFilePath(file);
+    GridModel m;
+    if (!SnapshotFile::load(m, path)) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HtmlExport::page(m.addressed(), 1, 1, 64, 200));
+}
+
 void pressKey(QWidget* widget, Qt::Key key, const QString& text = QString())
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -507,6 +522,12 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
         pairs.push_back({work + " (load, show, paint, save)", work, bare, "the file read alone", 500});
         pairs.push_back({model + " (load, save)", model, bare, "the file read alone", 500});
+        if (std::string_view(file.name).starts_with("spans")) {
+            const std::string html = std::string("GridFileExportedAsHtml/") + file.name;
+            benchmark::RegisterBenchmark(html.c_str(), GridFileExportedAsHtml, file)
+                ->Unit(benchmark::kMillisecond)->UseRealTime();
+            pairs.push_back({html + " (64 columns by 200 rows as HTML)", html, bare, "the file read alone", 100});
+        }
         if (file.hugeCol > 0) {
             const std::string print = std::string("GridFilePrinted/") + file.name;
             const std::string edit = std::string("GridFileHugeCellEdited/") + file.name;
