@@ -119,6 +119,17 @@ void LoadChartOf20Sheets(benchmark::State& state)
 }
 BENCHMARK(LoadChartOf20Sheets)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One sheet of `rows` rows and every column, its first `count` pairs of cells
+// spanned, row by row; put in directly, as a file may hold them.
+void setTwoCellSpans(GridModel& m, int rows, int count)
+{
+    GridModel::State s;
+    s.sheets.push_back(std::make_unique<Sheet>(kMaxCols, rows));
+    for (int i = 0; i < count; ++i)
+        s.sheets.back()->spansMut().push_back(Span{1 + 2 * (i % (kMaxCols / 2)), 1 + i / (kMaxCols / 2), 2, 1});
+    m.swapState(s);
+}
+
 // Large grid files, each loaded beside the bare read of the same file:
 // 0 = 100,000 spans (over 2 s before spans were added in one sweep);
 // 1 = a 1,024-column sheet with one empty formatted cell on each of 30,000 rows;
@@ -131,11 +142,7 @@ QString largeSnapshot(int kind)
         return path;
     GridModel m;
     if (kind == 0) {
-        GridModel::State s;
-        s.sheets.push_back(std::make_unique<Sheet>(kMaxCols, 200));
-        for (int i = 0; i < 100000; ++i)
-            s.sheets.back()->spansMut().push_back(Span{1 + 2 * (i % 512), 1 + i / 512, 2, 1});
-        m.swapState(s);
+        setTwoCellSpans(m, 200, 100000);
     } else if (kind == 1) {
         m.setMaxCols(kMaxCols);
         m.setMaxRows(30000);
@@ -292,14 +299,7 @@ const std::vector<GridFile>& gridFiles()
              m.setText(0, 3, repeatedWords(4LL * 1024 * 1024, 70));
          }},
         {"spans1M",
-         [](GridModel& m) {
-             // Two-cell spans over every cell of 2,000 rows, as a file may hold them.
-             GridModel::State s;
-             s.sheets.push_back(std::make_unique<Sheet>(kMaxCols, 2000));
-             for (int i = 0; i < 1000 * 1024 / 2 * 2; ++i)
-                 s.sheets.back()->spansMut().push_back(Span{1 + 2 * (i % 512), 1 + i / 512, 2, 1});
-             m.swapState(s);
-         }},
+         [](GridModel& m) { setTwoCellSpans(m, 2000, 2000 * kMaxCols / 2); }},  // every cell spanned
         {"cell15MB_wrapped",
          [](GridModel& m) {
              setRowsWithTexts(m, 40);
