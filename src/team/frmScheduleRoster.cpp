@@ -249,9 +249,9 @@ void frmSchedule::cmdAddPlayer_Click()
                QStringLiteral("Missing Information"));
         return;
     }
-    // The e-mail window passes names to the sender joined by ";".
+    // Names go out as e-mail display names, where ";" separates people.
     if (firstName.contains(QLatin1Char(';')) || lastName.contains(QLatin1Char(';'))) {
-        MsgBox(QStringLiteral("A name cannot hold a \";\": the e-mail window uses it to separate people. Please take "
+        MsgBox(QStringLiteral("A name cannot hold a \";\": e-mail address lists use it to separate people. Please take "
                               "it out of the first and last name."),
                vbInformation);
         return;

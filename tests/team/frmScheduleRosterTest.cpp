@@ -191,7 +191,7 @@ TEST_F(RosterTest, MissingFirstNameOrFirstRoleOrASemicolonInTheName_IsRefusedAnd
     addPerson({"Ann", "Lee", "Piano"});
     frmSchedule* w = open();
     const QString required = "First Name and  1 Role field is required.";
-    // The e-mail window joins people's names with ";", so a name cannot hold one.
+    // Names go out as e-mail display names, where ";" separates people.
     const QString semicolon = "A name cannot hold a \";\"";
     const std::vector<std::tuple<Fields, QString, QString>> cases{
         {Fields{"", "Lee", "Piano"}, required, "Missing Information"},

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QRegularExpression>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -172,7 +171,9 @@ QStringList CommonDialog::qtFilters(const QString& filter)
     // "*.*" names every file, but Qt would list only names holding a dot.
     for (const NameFilter& f : nameFilters(filter)) {
         QStringList qtPatterns = f.patterns;
-        qtPatterns.replaceInStrings(QRegularExpression(QStringLiteral("^\\*\\.\\*$")), QStringLiteral("*"));
+        for (QString& pattern : qtPatterns)
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
         const QString patterns = qtPatterns.isEmpty() ? QStringLiteral("*") : qtPatterns.join(QLatin1Char(' '));
         QString description = f.description;
         const qsizetype open = description.lastIndexOf(QLatin1Char('('));
