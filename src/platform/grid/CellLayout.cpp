@@ -140,6 +140,8 @@ QString firstLinesShown(const QString& text, qsizetype lines, qsizetype lineChar
 QString visibleText(const QString& text, const QFontMetricsF& metrics, const QSizeF& room, int flags,
                     Qt::LayoutDirection direction)
 {
+    if (text.size() <= kWholeTextChars)
+        return text;
     const double narrowest = narrowestAdvance(metrics);
     const double lineHeight = metrics.lineSpacing();
     if (narrowest <= 0 || lineHeight <= 0)

@@ -140,10 +140,8 @@ QString GridDelegate::cutOffText(int col, int row) const
     if (text.isEmpty() || s.look(col, row).type == CellType::Picture)
         return {};
     const TextPlace place = placeText(col, row);
-    const QString shown = shownPart(text, place, place.area.size());
-    if (shown.size() == text.size() && textFits(QFontMetrics(place.font), place.area.size(), place.flags, text))
-        return {};
-    return textStart(text, kShownStartChars);
+    return cutOffTip(text, shownPart(text, place, place.area.size()), QFontMetrics(place.font), place.area.size(),
+                     place.flags);
 }
 
 QSize GridDelegate::roomOnScreen(const TextPlace& place) const
@@ -197,6 +195,14 @@ bool textFits(const QFontMetrics& metrics, const QSize& room, int flags, const Q
     const QRect needed = metrics.boundingRect(QRect(0, 0, std::max(1, room.width()), 1 << 20),
                                               flags & ~int(Qt::AlignVertical_Mask), text);
     return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
+QString cutOffTip(const QString& text, const QString& shown, const QFontMetrics& metrics, const QSize& room,
+                  int flags)
+{
+    if (shown.size() == text.size() && textFits(metrics, room, flags, text))
+        return {};
+    return textStart(text, kShownStartChars);
 }
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -68,16 +68,12 @@ public:
     template <class F>
     void forEachMade(F f)
     {
-        for (size_t p = 0; p < pages_.size(); ++p)
-            for (size_t i = 0; i < pages_[p].size(); ++i)
-                f(int((p << kPageBits) + i), pages_[p][i]);
+        eachMade(*this, f);
     }
     template <class F>
     void forEachMade(F f) const
     {
-        for (size_t p = 0; p < pages_.size(); ++p)
-            for (size_t i = 0; i < pages_[p].size(); ++i)
-                f(int((p << kPageBits) + i), pages_[p][i]);
+        eachMade(*this, f);
     }
     // The last made row for which test(row, data) holds, or -1.
     template <class Test>
@@ -91,6 +87,13 @@ public:
     }
 
 private:
+    template <class Table, class F>
+    static void eachMade(Table& table, F& f)
+    {
+        for (size_t p = 0; p < table.pages_.size(); ++p)
+            for (size_t i = 0; i < table.pages_[p].size(); ++i)
+                f(int((p << kPageBits) + i), table.pages_[p][i]);
+    }
     static constexpr size_t kPageBits = 10;
     static constexpr size_t kPageSize = size_t(1) << kPageBits;
     static const RowData& blank();

@@ -583,8 +583,7 @@ bool fpSpread::showHeaderToolTip(QHelpEvent* event, QHeaderView* header)
         }
         const QString shown = visibleText(text, QFontMetricsF(header->fontMetrics()), room, int(Qt::AlignCenter),
                                           header->layoutDirection());
-        if (shown.size() != text.size() || !textFits(header->fontMetrics(), room, Qt::AlignCenter, text))
-            whole = textStart(text, kShownStartChars);
+        whole = cutOffTip(text, shown, header->fontMetrics(), room, Qt::AlignCenter);
     }
     if (whole.isEmpty()) {
         QToolTip::hideText();
