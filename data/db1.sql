@@ -65,7 +65,7 @@ CREATE TABLE last_played (
 CREATE VIEW play_days AS
   SELECT ID, songID,
          CASE WHEN shaped AND m BETWEEN 1 AND 12
-                   AND d BETWEEN 1 AND CASE WHEN m = 2 THEN 28 + (y % 4 = 0) WHEN m IN (4, 6, 9, 11) THEN 30 ELSE 31 END
+                   AND d BETWEEN 1 AND CASE WHEN m = 2 THEN 28 + (y % 4 = 0) WHEN m = 4 OR m = 6 OR m = 9 OR m = 11 THEN 30 ELSE 31 END
               THEN (CASE WHEN y >= 90 THEN 1900 ELSE 2000 END + y) * 10000 + m * 100 + d ELSE 0 END AS day,
          NOT shaped AS odd
   FROM (SELECT ID, songID, played_date GLOB '[0-9][0-9]/[0-9][0-9]/[0-9][0-9]' AS shaped,

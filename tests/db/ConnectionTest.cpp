@@ -147,6 +147,41 @@ TEST_F(ConnectionTest, FailingStatementThrowsAndTransactionRollsBack)
     EXPECT_EQ(c.query("SELECT COUNT(*) AS n FROM played_on").number("n"), 1) << "the delete must be undone";
 }
 
+// Writing statements are kept prepared between calls: each run still takes
+// its own values, a failed run leaves the statement usable, nothing kept
+// blocks a reader or another writer, and after a reopen on another file the
+// same statement writes into that file.
+TEST_F(ConnectionTest, RepeatedWritesTakeTheirOwnValuesAndFollowTheOpenFile)
+{
+    const QString insert = QStringLiteral("INSERT INTO songs (ID, title) VALUES (?, ?)");
+    db::Connection c;
+    openOrFail(c);
+    c.execute(insert, {1, "First"});
+    EXPECT_EQ(c.lastInsertId(), 1);
+    EXPECT_THROW(c.execute(insert, {1, "Same key"}), Failure);
+    EXPECT_EQ(c.execute(insert, {2, QString()}), 1);
+    EXPECT_EQ(c.lastInsertId(), 2);
+    EXPECT_EQ(c.execute(QStringLiteral("UPDATE songs SET title = ? WHERE ID > ?"), {"Both", 0}), 2);
+
+    db::Connection other;  // a second writer sees no lock left behind
+    openOrFail(other);
+    other.execute(insert, {3, "Third"});
+    EXPECT_EQ(c.query("SELECT group_concat(title, '|') FROM (SELECT title FROM songs ORDER BY ID)").text(0),
+              "Both|Both|Third");
+    other.close();
+
+    const QString second = dir.filePath("second.mdb");
+    ASSERT_TRUE(QFile::copy(deliveredDb(), second));
+    QFile::setPermissions(second, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QString error;
+    ASSERT_TRUE(c.open(second, databaseSchema(), &error)) << error.toStdString();
+    c.execute(insert, {7, "Elsewhere"});
+    EXPECT_EQ(c.query("SELECT group_concat(ID) FROM songs").text(0), "7");
+    c.close();
+    openOrFail(c);
+    EXPECT_EQ(c.query("SELECT count(*) FROM songs WHERE title = 'Elsewhere'").number(0), 0);
+}
+
 TEST_F(ConnectionTest, ForEachRowReadsBoundQueriesExactly)
 {
     db::Connection c;

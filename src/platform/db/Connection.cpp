@@ -74,6 +74,21 @@ QString schemaProblem(const QSqlDatabase& db, const Connection::Schema& expected
     return QString();
 }
 
+void bindAll(QSqlQuery& query, const QVariantList& params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        // An empty text is stored as "", never as null.
+        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull()))
+            query.bindValue(i, QString(QLatin1String("")));
+        else
+            query.bindValue(i, v);
+    }
+}
+
+// Writing statements kept prepared, at most this many texts at a time.
+constexpr int kKeptWrites = 32;
+
 }  // namespace
 
 Connection::Connection() : name_(QStringLiteral("qv-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
@@ -127,6 +142,7 @@ bool Connection::open(const QString& path, const Schema& expected, QString* erro
 
 void Connection::close()
 {
+    writes_.clear();
     if (QSqlDatabase::contains(name_)) {
         {
             QSqlDatabase db = database(name_);
@@ -151,14 +167,7 @@ QSqlQuery Connection::prepare(const QString& sql, const QVariantList& params) co
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         throw failureOf(query.lastError());
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant& v = params.at(i);
-        // An empty text is stored as "", never as null.
-        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull()))
-            query.bindValue(i, QString(QLatin1String("")));
-        else
-            query.bindValue(i, v);
-    }
+    bindAll(query, params);
     if (!query.exec())
         throw failureOf(query.lastError());
     return query;
@@ -171,9 +180,32 @@ Recordset Connection::query(const QString& sql, const QVariantList& params) cons
 
 int Connection::execute(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery query = prepare(sql, params);
-    lastInsertId_ = query.lastInsertId().toLongLong();
-    return query.numRowsAffected();
+    if (!isOpen())
+        throw Failure(Failure::DatabaseError, QStringLiteral("The database is not open."));
+    // Kept prepared: preparing an insert into played_on compiles its triggers
+    // too, which costs several times the insert itself, and a set import or a
+    // saved set runs the same few statements many times over.
+    auto kept = writes_.find(sql);
+    if (kept == writes_.end()) {
+        QSqlQuery query(database(name_));
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            throw failureOf(query.lastError());
+        if (writes_.size() >= kKeptWrites)
+            writes_.clear();
+        kept = writes_.insert(sql, query);
+    }
+    QSqlQuery& query = kept.value();
+    bindAll(query, params);
+    const bool ok = query.exec();
+    const QSqlError error = query.lastError();
+    lastInsertId_ = ok ? query.lastInsertId().toLongLong() : 0;
+    const int rows = ok ? query.numRowsAffected() : 0;
+    // Reset, so that the kept statement holds no lock and no rows.
+    query.finish();
+    if (!ok)
+        throw failureOf(error);
+    return rows;
 }
 
 qint64 RowView::number(int column) const

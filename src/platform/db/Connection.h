@@ -2,7 +2,9 @@
 
 #include "platform/db/Recordset.h"
 
+#include <QHash>
 #include <QMap>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QUtf8StringView>
@@ -77,6 +79,7 @@ private:
 
     QString name_;
     QString path_;
+    QHash<QString, QSqlQuery> writes_;  // by statement text
     qint64 lastInsertId_ = 0;
 };
 
