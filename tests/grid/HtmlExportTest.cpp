@@ -89,8 +89,8 @@ TEST_F(HtmlExportTest, FontNamesWithQuotesStayInsideTheirStyle)
 
 TEST_F(HtmlExportTest, ReplacesAnExistingFileAndWritesNoLog)
 {
-    // The log of the old component went to the current folder: wherever a
-    // program run may stand, the program folder, or beside the page.
+    // No log file may appear in the current folder, wherever a program run
+    // may stand, in the program folder, or beside the page.
     QTemporaryDir current;
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(current.path()));

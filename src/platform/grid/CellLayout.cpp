@@ -10,8 +10,8 @@ namespace grid {
 
 namespace {
 
-// Texts up to this length are drawn whole, as they always were: cheap enough,
-// and nothing about their look changes.
+// Texts up to this length are drawn whole: cheap enough, so only longer texts
+// pay for working out the part that shows.
 constexpr qsizetype kWholeTextChars = 10000;
 
 // No character that takes room of its own is narrower than this: the most of

@@ -11,7 +11,8 @@
 #include <vector>
 
 // The mail component: sends one HTML message over SMTP (libcurl) and reports
-// through four signals named as the old component's events.
+// through four signals, which the e-mail window connects to its handlers of
+// the same names.
 //
 // Use, as the e-mail window does:
 //   MailSender* poSendMail = new MailSender(this);      // loads the kept values
@@ -25,7 +26,7 @@
 //                          authentication exchange;
 //   Progress(percent)      rising values only, 100 just before success;
 //   SendSuccesful() or SendFailed(explanation)   exactly one of them;
-//   finished(success)      last; not one of the old events.
+//   finished(success)      last; for callers that wait for the end.
 //
 // The transfer runs on a worker thread; the caller's event loop keeps going.
 // Everything is checked before any connection: a malformed address, a line
@@ -60,9 +61,8 @@
 // They are read on construction and written at every send; the password is
 // never written anywhere.
 //
-// The old component's fixed options (the numbers, the empty text, the on/off
-// option set at creation) have no counterpart here: they changed nothing
-// the program relies on.
+// There are no options beyond the properties below: nothing else changes
+// what is sent.
 class MailSender : public QObject {
     Q_OBJECT
 public:
