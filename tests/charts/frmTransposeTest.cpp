@@ -152,8 +152,9 @@ TEST_F(TransposeTest, ResetCopiesTheChartAgainAndSetsTheSliderToZero)
     EXPECT_EQ(textOn(*t->fpPreview, 1, 20, 7), "Fm");
 }
 
-TEST_F(TransposeTest, TransposeWhileOpenShowsTheUnshiftedCopyAndKeepsTheSlider)
+TEST_F(TransposeTest, TransposeWhileOpenShowsTheFreshCopyShiftedByTheSlider)
 {
+    PrintCapture capture;
     SheetMusic* w = openEditor();
     writePages(w, 1);
     frmTranspose* t = transpose(w);
@@ -161,29 +162,44 @@ TEST_F(TransposeTest, TransposeWhileOpenShowsTheUnshiftedCopyAndKeepsTheSlider)
     EXPECT_EQ(textOn(*t->fpPreview, 1, 3, 5), "Bb");
     w->fpSong->setText(3, 5, "C");
     w->mnuTranspose_Click();
-    EXPECT_EQ(textOn(*t->fpPreview, 1, 3, 5), "C");
     EXPECT_EQ(t->Slider1->value(), 3);
     EXPECT_EQ(t->lblNumSteps->text(), "Changed By 3 Semi-Tones");
+    EXPECT_EQ(pageOf(t, 1), page(1, "Eb", "F/A", "G"));
+    EXPECT_EQ(textOn(*w->fpSong, 1, 3, 5), "C");
+    // What goes out is in the key the slider says.
+    t->Command3->click();
+    ASSERT_EQ(capture.pdfs().size(), 1);
+    EXPECT_TRUE(capture.allText().contains("F/A"));
+    EXPECT_FALSE(capture.allText().contains("D/F#"));
     // The next change starts from the new copy.
     t->Slider1->setValue(4);
     EXPECT_EQ(textOn(*t->fpPreview, 1, 3, 5), "E");
+    t->Slider1->setValue(0);
+    EXPECT_EQ(pageOf(t, 1), page(1, "C", "D/F#", "E"));
 }
 
-TEST_F(TransposeTest, ResetAfterTheEditorClosedCopiesItsFreshEmptyPage)
+TEST_F(TransposeTest, ResetAfterTheEditorClosedKeepsThePreviewAndUnshiftsIt)
 {
     SheetMusic* w = openEditor();
     writePages(w, 2);
     frmTranspose* t = transpose(w);
+    t->Slider1->setValue(2);
     w->closeChild();
     settle();
     ASSERT_EQ(WindowRegistry::instance().find<SheetMusic>(), nullptr);
     t->cmdReset_Click();
-    SheetMusic* fresh = WindowRegistry::instance().find<SheetMusic>();
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_FALSE(fresh->isShown());
-    EXPECT_EQ(t->fpPreview->sheetCount(), 1);
-    EXPECT_EQ(t->fpPreview->lastDataRow(), 0);
-    EXPECT_TRUE(t->fpPreview->grid().sheetData(1).spanAt(1, 6).has_value());
+    EXPECT_EQ(WindowRegistry::instance().find<SheetMusic>(), nullptr);
+    EXPECT_EQ(t->Slider1->value(), 0);
+    EXPECT_EQ(t->lblNumSteps->text(), "Changed By 0 Semi-Tones");
+    ASSERT_EQ(t->fpPreview->sheetCount(), 2);
+    EXPECT_EQ(pageOf(t, 1), page(1, "G", "D/F#", "E"));
+    EXPECT_EQ(pageOf(t, 2), page(2, "G", "D/F#", "E"));
+
+    t->cmdReset_Click();
+    EXPECT_EQ(t->lblNumSteps->text(), "");
+    EXPECT_EQ(pageOf(t, 2), page(2, "G", "D/F#", "E"));
+    t->Slider1->setValue(2);
+    EXPECT_EQ(pageOf(t, 2), page(2, "A", "E/Ab", "F#"));
 }
 
 // Every text the Note Maker can build, placed on the chart's chord rows and
@@ -265,6 +281,10 @@ TEST_F(TransposeTest, AnIncompleteNoteTableIsSaidOnceAndTheChartStaysUnshifted)
         EXPECT_EQ(pageOf(t, 2), page(2, "G", "D/F#", "E")) << steps;
     }
     EXPECT_EQ(t->lblNumSteps->text(), "Changed By 1 Semi-Tones");
+    // Reset brings back the unshifted chart without trying the table again.
+    t->cmdReset_Click();
+    EXPECT_EQ(t->lblNumSteps->text(), "Changed By 0 Semi-Tones");
+    EXPECT_EQ(pageOf(t, 2), page(2, "G", "D/F#", "E"));
 
     // Without the root-note row, read when the window opens, nothing shifts.
     t->closeChild();
