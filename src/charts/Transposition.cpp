@@ -1,5 +1,7 @@
 #include "charts/Transposition.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 bool isNoteLetter(QChar c)
@@ -30,6 +32,16 @@ QStringView rootOf(QStringView part)
     if (part.isEmpty() || !isNoteLetter(part[0]))
         return {};
     return part.first(part.size() > 1 && isAccidental(part[1]) ? 2 : 1);
+}
+
+// What may follow a root: chord letter groups, digits, "+ - ( )" and an
+// accidental before a digit, in any order. Anything else ("Chorus", "Capo 2",
+// "D.S.") makes the text a word.
+bool isChordSuffix(QStringView suffix)
+{
+    static const QRegularExpression pieces(
+        QStringLiteral("^(?:maj|Maj|min|m|M|sus|add|dim|aug|alt|[0-9]|[-+()]|[#b][0-9])*$"));
+    return pieces.match(suffix).hasMatch();
 }
 
 }  // namespace
@@ -86,7 +98,7 @@ int ChordShift::positionOf(QStringView root) const
 QString ChordShift::shiftPart(QStringView part) const
 {
     const QStringView root = rootOf(part);
-    if (root.isEmpty() || !isAcceptedRoot(root))
+    if (root.isEmpty() || !isAcceptedRoot(root) || !isChordSuffix(part.sliced(root.size())))
         return {};
     const int position = positionOf(root);
     if (position < 0 || position >= targetNotes_.size())

@@ -11,9 +11,10 @@
 // becomes).
 //
 // A chord is a root (a capital A to G, with a "#" or "b" directly after it),
-// then a suffix kept as it is ("m7b5"), optionally "/" and a bass shifted the
-// same way. Only the seventeen usual roots are accepted (C, C#, Db, D, D#, Eb,
-// E, F, F#, Gb, G, G#, Ab, A, A#, Bb, B); any other text stays as it is.
+// then a suffix kept as it is ("m7b5", "sus4", "(add9)"), optionally "/" and a
+// bass shifted the same way. Only the seventeen usual roots are accepted (C,
+// C#, Db, D, D#, Eb, E, F, F#, Gb, G, G#, Ab, A, A#, Bb, B), and only suffixes
+// made of chord pieces; any other text, such as a word, stays as it is.
 class ChordShift {
 public:
     // Parses the two rows once; a shift then rewrites any number of cells.

@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
 
@@ -119,6 +120,10 @@ void frmTranspose::keepUnshiftedCopy()
                 if (!page.isEmpty(col, row))
                     unshifted_.push_back({sheet, col, row, page.text(col, row)});
     }
+    // The slider keeps its value across a fresh copy, and what is shown (and
+    // saved, printed or mailed) must be in the key it says.
+    if (Slider1->value() != 0)
+        transposeChart();
 }
 
 // ---- Shifting
@@ -155,9 +160,20 @@ void frmTranspose::transposeChart()
 
 void frmTranspose::cmdReset_Click()
 {
-    WindowRegistry::instance().open<SheetMusic>()->copyToTranspose();
+    // The slider goes to 0 before the copy, so the fresh copy is not shifted
+    // only to be unshifted again; its change is run after the copy.
+    const bool moved = Slider1->value() != 0;
+    {
+        const QSignalBlocker quiet(Slider1);
+        Slider1->setValue(0);
+    }
+    // Without an editor the preview is the chart's only copy: it stays, and
+    // the slider change brings back its unshifted texts.
+    if (SheetMusic* editor = WindowRegistry::instance().find<SheetMusic>())
+        editor->copyToTranspose();
     lblNumSteps->clear();
-    Slider1->setValue(0);
+    if (moved)
+        Slider1_Change();
 }
 
 // ---- Save As and the attach panel

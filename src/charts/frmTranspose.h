@@ -23,7 +23,8 @@ public:
     void Form_Load() override;
 
     // The preview now holds a fresh copy of the editor's chart: its chord
-    // texts become the unshifted copy that every later shift starts from.
+    // texts become the unshifted copy that every later shift starts from, and
+    // the copy is shown shifted by the slider's value.
     void keepUnshiftedCopy();
 
     fpSpread* fpPreview;

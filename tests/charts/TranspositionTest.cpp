@@ -64,8 +64,32 @@ TEST_F(TranspositionTest, SuffixesAndSlashChords)
         {"Dbmaj7/Ab", "Ebmaj7/Bb"},
         {"x/G", "x/A"},
         {"G/x", "A/x"},
-        // A word with a capital note letter first is read as a chord.
-        {"Go", "Ao"},
+        {"C6/9", "D6/9"},
+        {"E/F#m7", "F#/Abm7"},
+        // Suffixes of chord letter groups, digits, "+ - ( )" and an
+        // accidental before a digit, in any order.
+        {"C", "D"},
+        {"F#m7", "Abm7"},
+        {"Bbmaj7", "Cmaj7"},
+        {"Csus4", "Dsus4"},
+        {"Am(add9)", "Bm(add9)"},
+        {"Dsus", "Esus"},
+        {"E7#9", "F#7#9"},
+        {"Cadd9", "Dadd9"},
+        {"Ebm7", "Fm7"},
+        {"Abdim", "Bbdim"},
+        {"F+", "G+"},
+        {"G2", "A2"},
+        {"C5", "D5"},
+        {"CMaj", "DMaj"},
+        {"GMaj9", "AMaj9"},
+        {"CM7", "DM7"},
+        {"Cmin7", "Dmin7"},
+        {"Cmaj7(#11)", "Dmaj7(#11)"},
+        {"A7(b9)", "B7(b9)"},
+        {"Gaug", "Aaug"},
+        {"G7alt", "A7alt"},
+        {"D7-9", "E7-9"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(shift(text, 2), expected) << text;
@@ -75,9 +99,15 @@ TEST_F(TranspositionTest, TextsThatAreNoChordStayUnchanged)
 {
     const char* cases[] = {
         "", "am", "c#", "3/4", "Hm", "Cb", "Fb7", "E#", "B#m", "N.C.", " C", "(G)", "x", "/", "//",
+        // Words that begin with a note letter: what follows the root is no
+        // chord suffix.
+        "Chorus", "Bridge", "Intro", "Capo 2", "Coda", "CCLI 12345", "Copyright 2004", "Ending", "Fine",
+        "Amazing", "D.S. al Coda", "Ebony", "Go", "Do", "Add", "Aug", "Dim", "Bass", "Ebb", "Chorus/Bridge",
+        "C ", "Cm7.",
     };
     for (const char* text : cases)
-        EXPECT_EQ(shift(text, 5), text) << text;
+        for (int semitones : {2, 5})
+            EXPECT_EQ(shift(text, semitones), text) << text << " by " << semitones;
 }
 
 TEST_F(TranspositionTest, OddTextsNeverCrashTheShift)

@@ -1,5 +1,7 @@
 #include "ChartFixture.h"
 #include "charts/AttachPanel.h"
+#include "charts/ChartPage.h"
+#include "charts/Transposition.h"
 #include "charts/frmTranspose.h"
 #include "email/frmEmail.h"
 #include "platform/grid/SnapshotFile.h"
@@ -7,6 +9,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QTextEdit>
@@ -89,6 +92,9 @@ TEST_F(TransposeTest, TheSliderShiftsEveryChordFromTheCopyAndNeverTheEditorsChar
     w->fpSong->setText(1, 8, words[0]);
     w->fpSong->setText(1, 40, words[1]);
     w->fpSong->setText(1, 42, words[2]);
+    // Words in a chord row or the first footer row are no chords.
+    w->fpSong->setText(20, 5, "Capo 2");
+    w->fpSong->setText(1, 41, "Copyright 2004");
     frmTranspose* t = transpose(w);
     t->fpPreview->setActiveSheet(1);
 
@@ -103,6 +109,9 @@ TEST_F(TransposeTest, TheSliderShiftsEveryChordFromTheCopyAndNeverTheEditorsChar
     EXPECT_EQ((QStringList{textOn(*t->fpPreview, 3, 1, 8), textOn(*t->fpPreview, 3, 1, 40),
                            textOn(*t->fpPreview, 3, 1, 42)}),
               words);
+    EXPECT_EQ(textOn(*t->fpPreview, 3, 20, 5), "Capo 2");
+    EXPECT_EQ(textOn(*t->fpPreview, 3, 1, 41), "Copyright 2004");
+    EXPECT_EQ(textOn(*t->fpPreview, 3, 3, 5), "A");
     EXPECT_EQ(t->fpPreview->activeSheet(), 1);  // the page in view stays
     EXPECT_EQ(t->fpPreview->sheet(), 1);
     EXPECT_EQ(textOn(*w->fpSong, 2, 3, 5), "G");
@@ -143,8 +152,9 @@ TEST_F(TransposeTest, ResetCopiesTheChartAgainAndSetsTheSliderToZero)
     EXPECT_EQ(textOn(*t->fpPreview, 1, 20, 7), "Fm");
 }
 
-TEST_F(TransposeTest, TransposeWhileOpenShowsTheUnshiftedCopyAndKeepsTheSlider)
+TEST_F(TransposeTest, TransposeWhileOpenShowsTheFreshCopyShiftedByTheSlider)
 {
+    PrintCapture capture;
     SheetMusic* w = openEditor();
     writePages(w, 1);
     frmTranspose* t = transpose(w);
@@ -152,29 +162,105 @@ TEST_F(TransposeTest, TransposeWhileOpenShowsTheUnshiftedCopyAndKeepsTheSlider)
     EXPECT_EQ(textOn(*t->fpPreview, 1, 3, 5), "Bb");
     w->fpSong->setText(3, 5, "C");
     w->mnuTranspose_Click();
-    EXPECT_EQ(textOn(*t->fpPreview, 1, 3, 5), "C");
     EXPECT_EQ(t->Slider1->value(), 3);
     EXPECT_EQ(t->lblNumSteps->text(), "Changed By 3 Semi-Tones");
+    EXPECT_EQ(pageOf(t, 1), page(1, "Eb", "F/A", "G"));
+    EXPECT_EQ(textOn(*w->fpSong, 1, 3, 5), "C");
+    // What goes out is in the key the slider says.
+    t->Command3->click();
+    ASSERT_EQ(capture.pdfs().size(), 1);
+    EXPECT_TRUE(capture.allText().contains("F/A"));
+    EXPECT_FALSE(capture.allText().contains("D/F#"));
     // The next change starts from the new copy.
     t->Slider1->setValue(4);
     EXPECT_EQ(textOn(*t->fpPreview, 1, 3, 5), "E");
+    t->Slider1->setValue(0);
+    EXPECT_EQ(pageOf(t, 1), page(1, "C", "D/F#", "E"));
 }
 
-TEST_F(TransposeTest, ResetAfterTheEditorClosedCopiesItsFreshEmptyPage)
+TEST_F(TransposeTest, ResetAfterTheEditorClosedKeepsThePreviewAndUnshiftsIt)
 {
     SheetMusic* w = openEditor();
     writePages(w, 2);
     frmTranspose* t = transpose(w);
+    t->Slider1->setValue(2);
     w->closeChild();
     settle();
     ASSERT_EQ(WindowRegistry::instance().find<SheetMusic>(), nullptr);
     t->cmdReset_Click();
-    SheetMusic* fresh = WindowRegistry::instance().find<SheetMusic>();
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_FALSE(fresh->isShown());
-    EXPECT_EQ(t->fpPreview->sheetCount(), 1);
-    EXPECT_EQ(t->fpPreview->lastDataRow(), 0);
-    EXPECT_TRUE(t->fpPreview->grid().sheetData(1).spanAt(1, 6).has_value());
+    EXPECT_EQ(WindowRegistry::instance().find<SheetMusic>(), nullptr);
+    EXPECT_EQ(t->Slider1->value(), 0);
+    EXPECT_EQ(t->lblNumSteps->text(), "Changed By 0 Semi-Tones");
+    ASSERT_EQ(t->fpPreview->sheetCount(), 2);
+    EXPECT_EQ(pageOf(t, 1), page(1, "G", "D/F#", "E"));
+    EXPECT_EQ(pageOf(t, 2), page(2, "G", "D/F#", "E"));
+
+    t->cmdReset_Click();
+    EXPECT_EQ(t->lblNumSteps->text(), "");
+    EXPECT_EQ(pageOf(t, 2), page(2, "G", "D/F#", "E"));
+    t->Slider1->setValue(2);
+    EXPECT_EQ(pageOf(t, 2), page(2, "A", "E/Ab", "F#"));
+}
+
+// Every text the Note Maker can build, placed on the chart's chord rows and
+// raised by two semitones.
+TEST_F(TransposeTest, EveryChordTheNoteMakerBuildsIsShifted)
+{
+    SheetMusic* w = openEditor();
+    const ChordShift up2(scalar("SELECT noteValue FROM transpose WHERE colName = 'rootnote'"),
+                         scalar("SELECT noteValue FROM transpose WHERE colName = 'p2'"));
+    const QStringList accepted = {"C", "C#", "Db", "D", "D#", "Eb", "E", "F", "F#",
+                                  "Gb", "G", "G#", "Ab", "A", "A#", "Bb", "B"};
+    // The list's text at that row; the last row is the none item, which
+    // leaves the list without a selection.
+    auto choose = [w](size_t list, int row) {
+        w->notes[list]->item(row)->setSelected(true);
+        const QList<QListWidgetItem*> chosen = w->notes[list]->selectedItems();
+        return chosen.isEmpty() ? QString() : chosen.first()->text();
+    };
+    struct Placed {
+        int sheet, col, row;
+        QString built, expected;
+    };
+    std::vector<Placed> placed;
+    const int chordRows = (ChartPage::kFirstFooterRow - ChartPage::kFirstChordRow) / 2;
+    const int perPage = chordRows * ChartPage::kColumns;
+    const std::array<int, 4> counts = {w->notes[0]->count(), w->notes[1]->count(), w->notes[2]->count(),
+                                       w->notes[3]->count()};
+    for (int root = 0; root < counts[0]; ++root)
+        for (int accidental = 0; accidental < counts[1]; ++accidental)
+            for (int quality = 0; quality < counts[2]; ++quality)
+                for (int extension = 0; extension < counts[3]; ++extension) {
+                    w->cmdCLRnotes_Click();
+                    const QString rootText = choose(0, root) + choose(1, accidental);
+                    const QString suffix = choose(2, quality) + choose(3, extension);
+                    w->cmdCh_Click();
+                    const QString built = w->pendingChord;
+                    ASSERT_EQ(built, rootText + suffix);
+                    if (built.isEmpty())
+                        continue;
+                    const int n = int(placed.size());
+                    const int sheet = n / perPage + 1;
+                    while (w->fpSong->sheetCount() < sheet)
+                        w->addPage();
+                    w->fpSong->setSheet(sheet);
+                    const int col = n % ChartPage::kColumns + 1;
+                    const int row = ChartPage::kFirstChordRow + 2 * (n % perPage / ChartPage::kColumns);
+                    w->fpSong_Click(col, row);
+                    // A build without a root, or with a root outside the
+                    // seventeen (E#, B#, Cb, Fb), is no chord.
+                    const QString expected = accepted.contains(rootText) ? up2.apply(rootText) + suffix : built;
+                    placed.push_back({sheet, col, row, built, expected});
+                }
+    ASSERT_EQ(placed.size(), size_t(8 * 3 * 6 * 7 - 1));
+    frmTranspose* t = transpose(w);
+    t->Slider1->setValue(2);
+    int shifted = 0;
+    for (const Placed& p : placed) {
+        EXPECT_EQ(textOn(*t->fpPreview, p.sheet, p.col, p.row), p.expected) << p.built.toStdString();
+        shifted += p.expected != p.built;
+    }
+    EXPECT_EQ(shifted, 17 * 6 * 7);
 }
 
 // A restored database may hold a note table with rows missing or short.
@@ -195,6 +281,10 @@ TEST_F(TransposeTest, AnIncompleteNoteTableIsSaidOnceAndTheChartStaysUnshifted)
         EXPECT_EQ(pageOf(t, 2), page(2, "G", "D/F#", "E")) << steps;
     }
     EXPECT_EQ(t->lblNumSteps->text(), "Changed By 1 Semi-Tones");
+    // Reset brings back the unshifted chart without trying the table again.
+    t->cmdReset_Click();
+    EXPECT_EQ(t->lblNumSteps->text(), "Changed By 0 Semi-Tones");
+    EXPECT_EQ(pageOf(t, 2), page(2, "G", "D/F#", "E"));
 
     // Without the root-note row, read when the window opens, nothing shifts.
     t->closeChild();
