@@ -346,6 +346,7 @@ TEST(FileCopyTest, CopyFolderContents_RefusesATargetInsideTheSource)
 struct DamagedCase {
     const char* name;
     std::function<void(const QString& backupFile)> damage;
+    const char* why = nullptr;  // a part of the refusal, when it matters which check refused
 };
 
 TEST_F(BackupTest, RestoringAWrongOrDamagedDatabase_IsRefusedAndKeepsTheCurrentOne)
@@ -389,6 +390,17 @@ TEST_F(BackupTest, RestoringAWrongOrDamagedDatabase_IsRefusedAndKeepsTheCurrentO
              }
              QSqlDatabase::removeDatabase("foreign");
          }},
+        // Among the last pages written (songs, far from the schema): the
+        // file opens as our database, only reading every page finds it.
+        {"inner pages damaged, the schema whole",
+         [&](const QString& f) {
+             QByteArray bytes = genuine;
+             const int pages = int(bytes.size() / 4096);
+             for (int page = pages - 8; page < pages - 4; ++page)
+                 bytes.replace(page * 4096, 64, QByteArray(64, '\x7f'));
+             writeFile(f, bytes);
+         },
+         "db1.mdb is damaged: "},
         {"missing", [](const QString& f) { QFile::remove(f); }},
         {"a folder where the file should be", [](const QString& f) { QDir().mkpath(f); }},
     };
@@ -407,6 +419,9 @@ TEST_F(BackupTest, RestoringAWrongOrDamagedDatabase_IsRefusedAndKeepsTheCurrentO
         // Read in a box: a few lines, never the checker's whole report.
         EXPECT_LT(report.size(), 800) << report.toStdString();
         EXPECT_LE(report.count('\n'), 8) << report.toStdString();
+        if (c.why) {
+            EXPECT_TRUE(report.contains(c.why)) << report.toStdString();
+        }
         if (QFileInfo(awayPath("db1.mdb")).isDir()) {
             EXPECT_TRUE(report.contains("db1.mdb is a folder, not a database file.")) << report.toStdString();
         }
