@@ -229,8 +229,10 @@ void frmBackup::copyTicked(Direction direction)
         cd.FileName = backup ? item.backupName : item.restoreName;
         // Where the dialog was last used, never the folder the program was started from.
         cd.InitDir = cd.lastFolder();
-        // A backup goes into a folder; a restore opens what is there.
-        if (!(backup ? cd.ShowSave() : cd.ShowOpen()))
+        // Only the folder of the chosen name counts, for a restore too: the
+        // name offered never exists there, and an open dialog takes only a
+        // file that does, through whatever filter the last use left.
+        if (!cd.ShowSave())
             continue;
         QString folder = QFileInfo(cd.FileName).absolutePath();
         if (!folder.endsWith(QLatin1Char('/')))

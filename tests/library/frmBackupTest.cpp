@@ -5,13 +5,19 @@
 #include "shell/Module1.h"
 #include "shell/WindowRegistry.h"
 #include "support/ProgramFolderFixture.h"
+#include "team/frmSchedule.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -346,6 +352,7 @@ TEST(FileCopyTest, CopyFolderContents_RefusesATargetInsideTheSource)
 struct DamagedCase {
     const char* name;
     std::function<void(const QString& backupFile)> damage;
+    const char* why = nullptr;  // a part of the refusal, when it matters which check refused
 };
 
 TEST_F(BackupTest, RestoringAWrongOrDamagedDatabase_IsRefusedAndKeepsTheCurrentOne)
@@ -389,6 +396,17 @@ TEST_F(BackupTest, RestoringAWrongOrDamagedDatabase_IsRefusedAndKeepsTheCurrentO
              }
              QSqlDatabase::removeDatabase("foreign");
          }},
+        // Among the last pages written (songs, far from the schema): the
+        // file opens as our database, only reading every page finds it.
+        {"inner pages damaged, the schema whole",
+         [&](const QString& f) {
+             QByteArray bytes = genuine;
+             const int pages = int(bytes.size() / 4096);
+             for (int page = pages - 8; page < pages - 4; ++page)
+                 bytes.replace(page * 4096, 64, QByteArray(64, '\x7f'));
+             writeFile(f, bytes);
+         },
+         "db1.mdb is damaged: "},
         {"missing", [](const QString& f) { QFile::remove(f); }},
         {"a folder where the file should be", [](const QString& f) { QDir().mkpath(f); }},
     };
@@ -407,6 +425,9 @@ TEST_F(BackupTest, RestoringAWrongOrDamagedDatabase_IsRefusedAndKeepsTheCurrentO
         // Read in a box: a few lines, never the checker's whole report.
         EXPECT_LT(report.size(), 800) << report.toStdString();
         EXPECT_LE(report.count('\n'), 8) << report.toStdString();
+        if (c.why) {
+            EXPECT_TRUE(report.contains(c.why)) << report.toStdString();
+        }
         if (QFileInfo(awayPath("db1.mdb")).isDir()) {
             EXPECT_TRUE(report.contains("db1.mdb is a folder, not a database file.")) << report.toStdString();
         }
@@ -417,7 +438,7 @@ TEST_F(BackupTest, RestoringAWrongOrDamagedDatabase_IsRefusedAndKeepsTheCurrentO
     }
 }
 
-TEST_F(BackupTest, DialogsOpenWhereTheSharedDialogWasLastUsedAndRestoreOpens)
+TEST_F(BackupTest, DialogsOpenWhereTheSharedDialogWasLastUsedAsSaveDialogs)
 {
     tick({1});
     dialog.cancel();
@@ -429,7 +450,7 @@ TEST_F(BackupTest, DialogsOpenWhereTheSharedDialogWasLastUsedAndRestoreOpens)
     dialog.choose(awayPath("saved sets/a.set"));
     msgBox.expect("Restored Saved Sets To: ");
     window()->cmdRestore_Click();
-    EXPECT_EQ(dialog.shown().back().mode, CommonDialog::Mode::Open);
+    EXPECT_EQ(dialog.shown().back().mode, CommonDialog::Mode::Save);
     EXPECT_EQ(dialog.shown().back().fileName, "Restore Saved Sets From");
 
     dialog.cancel();
@@ -493,6 +514,76 @@ TEST_F(BackupTest, RestoreFailure_IsReportedInTheRestoreErrorBox)
     window()->cmdRestore_Click();
     EXPECT_TRUE(msgBox.shown()[1].prompt.endsWith("Please Contact Quirevale"));
     EXPECT_EQ(msgBox.shown()[1].icon(), 0);
+}
+
+// Qt's own dialogs keep their rules: only a name that exists is opened. The
+// restore's names never exist in a backup folder, and the last use's filter
+// ("*.scd" after a schedule) hides the backup's files.
+TEST_F(BackupTest, RestoreAcceptsItsOwnNamesInTheOpenedBackupFolderAfterAScheduleDialog)
+{
+    addLibrary();
+    writeFile(path("saved sets/Set For 03_01_26.set"), "set one");
+    tick({0, 1});
+    dialog.choose(awayPath("Copy Database Here"));
+    dialog.choose(awayPath("Copy Saved Sets Here"));
+    msgBox.expect("Copied Database To: ");
+    window()->cmdBack_Click();
+    const QString backedUp = dump();
+    exec("DELETE FROM songs");
+    writeFile(path("saved sets/Set For 03_01_26.set"), "changed since");
+    ASSERT_NE(dump(), backedUp);
+
+    // Types into the name box, if anything, and presses Enter there; the name
+    // the box held.
+    const auto enterName = [](QFileDialog* shown, const QString& typed = {}) {
+        auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            ADD_FAILURE() << "no name box";
+            return QString();
+        }
+        if (!typed.isEmpty()) {
+            name->clear();
+            QTest::keyClicks(name, typed);
+        }
+        // Enter goes to the dialog, not to the completion list.
+        if (name->completer() && name->completer()->popup())
+            name->completer()->popup()->hide();
+        const QString held = name->text();
+        QTest::keyClick(name, Qt::Key_Return);
+        return held;
+    };
+    frmSchedule* schedule = WindowRegistry::instance().open<frmSchedule>();
+    msgBox.expect("finalize", vbNo);
+    dialog.withRealDialogs([&] { schedule->cmdSaveSched_Click(); },
+                           {[&](QFileDialog* shown) { enterName(shown, "March"); }});
+    ASSERT_TRUE(QFile::exists(path("schedules/March.scd")));
+    const CommonDialog& cd = mdi().cd;
+    const QString filter = cd.Filter;
+    const int flags = cd.Flags;
+    ASSERT_TRUE(flags & CommonDialog::cdlOFNOverwritePrompt);
+
+    // The user opens the folder of each backup and accepts the name offered.
+    const auto openAndAccept = [&](const QString& folder, const QString& offered) {
+        return [=](QFileDialog* shown) {
+            EXPECT_EQ(shown->selectedNameFilter().toStdString(), "SCD Files (*.scd)") << "the schedule's filter";
+            shown->setDirectory(folder);
+            EXPECT_EQ(enterName(shown).toStdString(), offered.toStdString());
+        };
+    };
+    msgBox.expect("Restored Database To: ", vbOK, "Copy(s) Sucessfull!");
+    dialog.withRealDialogs([&] { window()->cmdRestore_Click(); },
+                           {openAndAccept(away.path(), "Restore Database From"),
+                            openAndAccept(awayPath("saved sets"), "Restore Saved Sets From")});
+    msgBox.verify();
+    const QString awayShown = QDir::toNativeSeparators(away.path());
+    EXPECT_EQ(msgBox.shown().back().prompt.toStdString(),
+              ("Restored Database To: " + awayShown + "/\n\n" + "Restored Saved Sets To: " + awayShown +
+               "/saved sets\n\n")
+                  .toStdString());
+    EXPECT_EQ(dump().toStdString(), backedUp.toStdString());
+    EXPECT_EQ(readFile(path("saved sets/Set For 03_01_26.set")), "set one");
+    EXPECT_EQ(cd.Filter, filter);
+    EXPECT_EQ(cd.Flags, flags);
 }
 
 class EmptyingTest : public BackupTest {};

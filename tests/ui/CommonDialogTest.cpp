@@ -4,19 +4,15 @@
 #include "support/ScriptedDialog.h"
 #include "support/ScriptedMsgBox.h"
 
-#include <QApplication>
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QTreeView>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -190,38 +186,6 @@ TEST(CommonDialog, TheQuestionBeforeReplacingIsAboutTheFileWritten)
     EXPECT_EQ(cd.FileName, folder.filePath("Set For 03_15_26.set"));
 }
 
-// Runs `act` on each real file dialog as it opens, in turn; a dialog left
-// open after its act is cancelled, and any box Qt would show by itself fails.
-void withRealDialogs(const std::function<void()>& show, std::vector<std::function<void(QFileDialog*)>> acts)
-{
-    QObject alive;  // no timer of this call outlives it
-    size_t done = 0;
-    std::function<void()> next = [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            ADD_FAILURE() << "Qt's own box: " << box->text().toStdString();
-            box->reject();
-            QTimer::singleShot(0, &alive, next);
-            return;
-        }
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog) {
-            QTimer::singleShot(10, &alive, next);
-            return;
-        }
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        if (done < acts.size())
-            acts[done](dialog);
-        ++done;
-        if (dialog->isVisible())
-            dialog->reject();
-        QTimer::singleShot(0, &alive, next);
-    };
-    QTimer::singleShot(0, &alive, next);
-    show();
-    EXPECT_EQ(done, acts.size()) << "another number of dialogs was shown than expected";
-}
-
 // Qt's own dialog, typed into as a user would: the question is about the file
 // with its extension, and goes through the program's message box.
 TEST(CommonDialog, TheRealSaveDialogAsksAboutTheFileWithItsExtension)
@@ -255,7 +219,7 @@ TEST(CommonDialog, TheRealSaveDialogAsksAboutTheFileWithItsExtension)
     msgBox.expect("Set For 03_08_26.set already exists.", vbNo);
     msgBox.expect("Set For 03_08_26.set already exists.", vbYes);
     bool saved = false;
-    withRealDialogs([&] { saved = cd.ShowSave(); }, {typeAndAccept, acceptAgain});
+    realFileDialogs([&] { saved = cd.ShowSave(); }, {typeAndAccept, acceptAgain});
     EXPECT_TRUE(saved);
     EXPECT_EQ(QDir::cleanPath(cd.FileName), QDir::cleanPath(written));
 }
@@ -305,7 +269,7 @@ TEST(CommonDialog, EveryRealNameFilterListsTheFilesItsPatternsName)
             };
             (void)QTest::qWaitFor(shown, 1000);
         };
-        withRealDialogs([&] { cd.ShowOpen(); }, {readList});
+        realFileDialogs([&] { cd.ShowOpen(); }, {readList});
         EXPECT_EQ(listed.join(' ').toStdString(), c.listed.join(' ').toStdString())
             << c.filter.toStdString() << ", filter " << c.index;
     }
