@@ -879,13 +879,61 @@ TEST_F(SaveSetTest, RefusesWithoutDateOrKnownSong)
 
     w->fpSet->setText(2, 1, "12/25/05");
     w->fpSet->setText(2, 2, "amazing grace");
-    w->fpSet->setMaxRows(26);
-    w->fpSet->setText(2, 26, "Amazing Grace");  // beyond row 25: saved but not recorded
-    ASSERT_EQ(w->fpSet->text(2, 26), "Amazing Grace");
     msgBox.expect("Please select at least one song before saving the set list.");
     w->cmdSaveSetList_Click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM played_on"), 0);
     EXPECT_TRUE(dialog.shown().empty());
+}
+
+// The titles of every row of the sheet take part, also below row 25 of a
+// sheet that "Clear Set" or "Add Row" made longer.
+TEST_F(SaveSetTest, TitlesBelowRow25AreTestedAndRecorded)
+{
+    struct Case {
+        const char* name;
+        std::function<void(frmSetList*)> build;
+        QStringList recorded;
+    };
+    const std::vector<Case> cases = {
+        {"Clear Set",
+         [](frmSetList* w) {
+             w->Command9_Click();
+             ASSERT_EQ(w->fpSet->maxRows(), 50);
+             w->fpSet->setText(2, 26, "It's Well");
+             w->fpSet->setText(2, 50, "Amazing Grace");
+             w->fpSet->setText(2, 30, "It's Well");
+         },
+         {"It's Well", "Amazing Grace"}},
+        {"Add Row",
+         [](frmSetList* w) {
+             w->fpSet->setText(2, 25, "Ô Père, élève-nous");
+             w->fpSet_RightClick(1, 2, 3, 0, 0);
+             w->mnuAddRow_Click();
+             ASSERT_EQ(w->fpSet->text(2, 26), "Ô Père, élève-nous");
+         },
+         {"Ô Père, élève-nous"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM played_on");
+        frmSetList* w = open();
+        c.build(w);
+        w->fpSet->setText(2, 1, "12/25/05");
+        msgBox.expect(ask, vbYes);
+        dialog.choose(sets(QString(c.name) + ".set"));
+        w->cmdSaveSetList_Click();
+        msgBox.verify();
+        QStringList recorded;
+        for (db::Recordset rs = dbConnection.query(
+                 "SELECT p.title FROM played_on p JOIN songs s ON s.ID = p.songID AND s.title = p.title "
+                 "WHERE p.played_date = '12/25/05' ORDER BY p.ID");
+             !rs.atEnd(); rs.next())
+            recorded << rs.text(0);
+        EXPECT_EQ(recorded, c.recorded);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM played_on"), c.recorded.size());
+        w->closeChild();
+        settle();
+    }
 }
 
 TEST_F(SaveSetTest, TypedLongDateIsNormalisedBeforeRecording)
