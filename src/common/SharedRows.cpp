@@ -2,3 +2,5 @@
 
 int targetSetRow = 0;
 int pickedSongRow = 0;
+qint64 pickedSongId = 0;
+QString pickedSongTitle;

@@ -25,8 +25,7 @@ void makeDateCell(fpSpread& sheet)
 QStringList titles(const fpSpread& sheet)
 {
     QStringList result;
-    const int last = std::min(kLastRecordedRow, sheet.maxRows());
-    for (int row = kFirstTitleRow; row <= last; ++row) {
+    for (int row = kFirstTitleRow; row <= sheet.maxRows(); ++row) {
         const QString title = sheet.text(kTitleCol, row);
         if (!title.isEmpty())
             result << title;

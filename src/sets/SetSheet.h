@@ -15,7 +15,6 @@ constexpr int kDateCol = 2;
 constexpr int kDateRow = 1;
 constexpr int kTitleCol = 2;
 constexpr int kFirstTitleRow = 2;
-constexpr int kLastRecordedRow = 25;  // later rows are saved but not recorded
 
 // A title whose song has a chart on file.
 constexpr QRgb sheetMusicFlagColor = 0xffb4ffb4;  // RGB(180, 255, 180)
@@ -28,7 +27,8 @@ void makeEmpty(fpSpread& sheet);
 // (2, 1) as a date cell: month/day/two-digit year, 1990 to 2100.
 void makeDateCell(fpSpread& sheet);
 
-// The non-empty texts of column 2, rows 2 to 25, in row order.
+// The non-empty texts of column 2, from row 2 to the last row of the sheet,
+// in row order: "Clear Set" and "Add Row" make sheets longer than the design.
 QStringList titles(const fpSpread& sheet);
 
 // "Set For 12_25_05" for "12/25/05" (also "Set For 1_05_06" for "1/05/06");

@@ -378,6 +378,8 @@ void frmSetList::fpSongList1_Click(int col, int row)
     if (id != 0 && col == colLastPlayed)
         showPlayDates(id);
     pickedSongRow = row;
+    pickedSongId = id;
+    pickedSongTitle = fpSongList1->text(colTitle, row);
 }
 
 void frmSetList::openSound(int row)
@@ -431,18 +433,17 @@ void frmSetList::mnuCurrentPlaylist_Click()
 void frmSetList::fpSet_Click(int col, int row)
 {
     targetSetRow = row;
-    if (pickedSongRow < 1 || pickedSongRow > fpSongList1->maxRows())
-        return;  // no pick, or its row went with a refill: the pick waits
+    if (pickedSongRow < 1)
+        return;  // no pick waiting
     // Titles go below the date row only.
     if (row < SetSheet::kFirstTitleRow || row > fpSet->maxRows())
         return;
-    const QString title = fpSongList1->text(colTitle, pickedSongRow);
-    if (title.isEmpty())
+    // The song picked, whatever the list shows by now; its chart as it is now.
+    if (pickedSongTitle.isEmpty())
         return;
-    fpSet->setText(SetSheet::kTitleCol, targetSetRow, title);
+    fpSet->setText(SetSheet::kTitleCol, targetSetRow, pickedSongTitle);
     QString chart;
-    db::Recordset rs = dbConnection.query(QStringLiteral("SELECT fileLoco FROM songs WHERE ID = ?"),
-                                          {songIdAt(*fpSongList1, pickedSongRow)});
+    db::Recordset rs = dbConnection.query(QStringLiteral("SELECT fileLoco FROM songs WHERE ID = ?"), {pickedSongId});
     if (!rs.atEnd())
         chart = rs.text(0);
     fpSet->setBackColor(SetSheet::kTitleCol, targetSetRow, SetSheet::kTitleCol, targetSetRow,

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 // Set files written as "Save Set" writes them, and files that only look like them.
 class SetFileFixture : public EmailFixture {
 protected:
@@ -21,6 +23,7 @@ protected:
     {
         fpSpread sheet;
         SetSheet::makeEmpty(sheet);
+        sheet.setMaxRows(std::max(sheet.maxRows(), int(rows.size()) + 1));
         sheet.setText(2, 1, date);
         int row = 1;
         for (const Row& r : rows) {

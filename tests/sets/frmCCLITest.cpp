@@ -182,6 +182,38 @@ TEST_F(CCLITest, SongClick_ReportsEachPlayUnderItsStoredTitleWithoutADateRange)
     EXPECT_EQ(report(w).size(), 3);
 }
 
+// Songs that share a title stay apart: each play is reported against the song
+// it was recorded for, with that song's licence number.
+TEST_F(CCLITest, SongsSharingATitleAreEachReportedWithTheirOwnPlaysAndLicence)
+{
+    const qint64 first = addSong("Holy", "111");
+    const qint64 unlicensed = addSong("Holy", "");
+    const qint64 second = addSong("Holy", "222");
+    addPlays(first, {"01/04/26", "01/18/26"});
+    addPlays(unlicensed, {"01/11/26"});
+    addPlays(second, {"01/11/26"});
+    frmCCLI* w = open();
+    setDates(w, "01/01/26", "01/31/26");
+    w->cmdShowReport_Click();
+    EXPECT_EQ(report(w), (QStringList{"Holy|01/04/26|111", "Holy|01/18/26|111", "Holy|01/11/26|222"}));
+
+    w->cmdSelectSong_Click();
+    EXPECT_EQ(songList(w), (QStringList{"Holy|111", "Holy|222"}));
+    struct Case {
+        int row;
+        qint64 id;
+        QStringList report;
+    };
+    const std::vector<Case> cases = {{1, first, {"Holy|01/04/26|111", "Holy|01/18/26|111"}},
+                                     {2, second, {"Holy|01/11/26|222"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(w->fpSelectSong->text(1, c.row), QString::number(c.id));
+        clickSong(w, c.row);
+        EXPECT_EQ(report(w), c.report);
+    }
+}
+
 TEST_F(CCLITest, PrintReport_AddsTitleRowsThatStayAndPrintsThreeColumns)
 {
     PrintCapture capture;

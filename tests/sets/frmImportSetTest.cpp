@@ -55,9 +55,9 @@ protected:
 
 TEST_F(ImportSetTest, RecordsAndCopiesEachSelectedFileInListOrderThenSaysDoneOnce)
 {
-    std::vector<Row> lastRecordedRow(24);  // rows 2 to 25
-    lastRecordedRow.back().title = "Holy";
-    writeSet(source("c.set"), "03/15/26", lastRecordedRow);
+    std::vector<Row> toRow25(24);  // rows 2 to 25
+    toRow25.back().title = "Holy";
+    writeSet(source("c.set"), "03/15/26", toRow25);
     writeSet(source("a.set"), "03/01/26", {{"Amazing Grace"}, {"Typed Title"}, {"Amazing Grace"}});
     writeSet(source("b.set"), "03/08/26", {{"It's Señor's Song", true}, {"Other"}});
     writeSet(source("not chosen.set"), "03/22/26", {{"Holy"}});
@@ -76,6 +76,19 @@ TEST_F(ImportSetTest, RecordsAndCopiesEachSelectedFileInListOrderThenSaysDoneOnc
         EXPECT_EQ(readBytes(savedSets(name)), readBytes(source(name))) << name.toStdString();
     EXPECT_FALSE(QFile::exists(savedSets("not chosen.set")));
     EXPECT_EQ(w->fpSet->text(2, 1), "03/15/26") << "the sheet holds the last file, in list order";
+}
+
+TEST_F(ImportSetTest, TitlesOfEveryRowOfALongSetAreTestedAndRecorded)
+{
+    std::vector<Row> rows(49);  // rows 2 to 50, as "Clear Set" makes them
+    rows[24].title = "Holy";    // row 26
+    rows[48].title = "Other";   // row 50
+    writeSet(source("long.set"), "03/01/26", rows);
+    frmImportSet* w = openAt(source(), {"long.set"});
+    msgBox.expect("Done!");
+    w->cmdPrintPast_Click();
+    EXPECT_EQ(playsOf("03/01/26"), (QStringList{"Holy", "Other"}));
+    EXPECT_EQ(allPlays(), 2);
 }
 
 TEST_F(ImportSetTest, NothingSelectedOnlySaysDone)

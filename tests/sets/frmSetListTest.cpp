@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <functional>
+
 namespace {
 
 const QRgb green = SetSheet::sheetMusicFlagColor;
@@ -374,7 +376,7 @@ TEST_F(SetListTest, ClickToPlaceFlagsChartsAndPlacesOnce)
     EXPECT_EQ(w->fpSet->backColor(2, 5), white);
 }
 
-TEST_F(SetListTest, PickWaitsWhenItsRowIsGoneOrTheRowIsTheDateRow)
+TEST_F(SetListTest, PickWaitsOnTheDateRowAndOutlivesItsListRow)
 {
     addSong({"Alpha"});
     addSong({"Beta"});
@@ -390,12 +392,123 @@ TEST_F(SetListTest, PickWaitsWhenItsRowIsGoneOrTheRowIsTheDateRow)
 
     fill(w, "Praise");  // one row now: the picked row is gone
     w->fpSet_Click(2, 3);
-    EXPECT_TRUE(w->fpSet->text(2, 3).isEmpty());
-    EXPECT_EQ(pickedSongRow, 2);
+    EXPECT_EQ(w->fpSet->text(2, 3), "Beta") << "the song picked, not a row of the list";
+    EXPECT_EQ(pickedSongRow, 0);
+}
 
-    fill(w, "Worship");  // a refill: whatever song now stands in the row is placed
-    w->fpSet_Click(2, 3);
-    EXPECT_EQ(w->fpSet->text(2, 3), "Beta");
+// Whatever happens to the list between the pick and the click on the sheet,
+// the song placed is the song picked, flagged by its own chart.
+TEST_F(SetListTest, PlacesThePickedSongWhateverTheListHoldsByThen)
+{
+    addSong({"All Creatures"});
+    addSong({"Amazing Grace", "Worship", "Current", "/charts/ag.qvs"});
+    addSong({"Be Thou My Vision"});
+    addSong({"Come Thou Fount"});
+    addSong({"Forever", "Praise"});
+    addSong({"Shout to the Lord", "Praise"});
+    addSong({"Lord I Lift Your Name", "Praise"});
+    addSong({"Gone By", "Worship", "Past"});
+    addSong({"Great Is Thy Faithfulness", "Worship", "Past"});
+    addSong({"Silent Night", "It's Christmas"});
+
+    struct Case {
+        const char* name;
+        std::function<void(frmSetList*)> between;
+    };
+    const std::vector<Case> cases = {
+        {"refill by category", [this](frmSetList* w) { fill(w, "Praise"); }},
+        {"refill by playlist", [](frmSetList* w) { w->optPlayList[1]->setChecked(true); }},
+        {"search",
+         [](frmSetList* w) {
+             w->txtSearch->setText("lord");
+             w->cmdSearchTitle_Click();
+         }},
+        {"header sort",
+         [](frmSetList* w) {
+             w->fpSongList1_Click(2, 0);
+             w->fpSongList1_Click(2, 0);  // descending
+         }},
+        {"shorter refill", [this](frmSetList* w) { fill(w, "It's Christmas"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmSetList* w = open();
+        fill(w, "Worship");
+        ASSERT_EQ(listRowOf(w, "Amazing Grace"), 2);
+        w->fpSongList1_Click(2, 2);
+        c.between(w);
+        ASSERT_NE(w->fpSongList1->text(2, 2), "Amazing Grace") << "the picked row holds another song or none";
+
+        w->fpSet_Click(2, 5);
+        EXPECT_EQ(w->fpSet->text(2, 5), "Amazing Grace");
+        EXPECT_EQ(w->fpSet->backColor(2, 5), green);
+        EXPECT_EQ(pickedSongRow, 0);
+        w->fpSet_Click(2, 6);
+        EXPECT_TRUE(w->fpSet->text(2, 6).isEmpty()) << "each pick places once";
+        w->closeChild();
+        settle();
+    }
+}
+
+// The chart flag is that of the song picked as the database holds it at the placing.
+TEST_F(SetListTest, ChartFlagIsReadForThePickedSongWhenPlaced)
+{
+    const qint64 grace = addSong({"Amazing Grace", "Worship", "Current", "/charts/ag.qvs"});
+    const qint64 vision = addSong({"Be Thou My Vision"});
+    const qint64 fount = addSong({"Come Thou Fount"});
+    addSong({"Holy", "Worship", "Current", "/charts/holy.qvs"});
+    const qint64 otherHoly = addSong({"Holy"});
+    struct Case {
+        qint64 picked;
+        QString change;  // on the picked song, between the pick and the placing
+        QString placed;
+        QRgb colour;
+    };
+    const std::vector<Case> cases = {
+        {grace, "UPDATE songs SET fileLoco = '' WHERE ID = ?", "Amazing Grace", white},
+        {vision, "UPDATE songs SET fileLoco = '/charts/btmv.qvs' WHERE ID = ?", "Be Thou My Vision", green},
+        {fount, "DELETE FROM songs WHERE ID = ?", "Come Thou Fount", white},
+        {otherHoly, "", "Holy", white},  // its own chart, not that of the first song of its title
+    };
+    frmSetList* w = open();
+    int sheetRow = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placed.toStdString());
+        fill(w, "Worship");
+        w->fpSongList1_Click(2, w->fpSongList1->findInColumn(1, QString::number(c.picked)));
+        if (!c.change.isEmpty())
+            exec(c.change, {c.picked});
+        w->fpSet_Click(2, sheetRow);
+        EXPECT_EQ(w->fpSet->text(2, sheetRow), c.placed);
+        EXPECT_EQ(w->fpSet->backColor(2, sheetRow), c.colour);
+        ++sheetRow;
+    }
+}
+
+// Loading the song library or the past-sets viewer drops a waiting pick.
+TEST_F(SetListTest, PickIsDroppedByTheLibraryAndThePastSets)
+{
+    addSong({"Amazing Grace"});
+    mdi().show();
+    struct Case {
+        const char* name;
+        std::function<void()> load;
+    };
+    const std::vector<Case> cases = {
+        {"song library", [] { WindowRegistry::instance().open<frmSongAdmin>()->loadSongMgmt(); }},
+        {"past sets", [this] { mdi().cmdPastSets_Click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmSetList* w = open();
+        fill(w, "Worship");
+        w->fpSongList1_Click(2, 1);
+        c.load();
+        w->fpSet_Click(2, 4);
+        EXPECT_TRUE(w->fpSet->text(2, 4).isEmpty());
+        w->closeChild();
+        settle();
+    }
 }
 
 TEST_F(SetListTest, DateChangeShowsSpecialMusic)
@@ -766,13 +879,61 @@ TEST_F(SaveSetTest, RefusesWithoutDateOrKnownSong)
 
     w->fpSet->setText(2, 1, "12/25/05");
     w->fpSet->setText(2, 2, "amazing grace");
-    w->fpSet->setMaxRows(26);
-    w->fpSet->setText(2, 26, "Amazing Grace");  // beyond row 25: saved but not recorded
-    ASSERT_EQ(w->fpSet->text(2, 26), "Amazing Grace");
     msgBox.expect("Please select at least one song before saving the set list.");
     w->cmdSaveSetList_Click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM played_on"), 0);
     EXPECT_TRUE(dialog.shown().empty());
+}
+
+// The titles of every row of the sheet take part, also below row 25 of a
+// sheet that "Clear Set" or "Add Row" made longer.
+TEST_F(SaveSetTest, TitlesBelowRow25AreTestedAndRecorded)
+{
+    struct Case {
+        const char* name;
+        std::function<void(frmSetList*)> build;
+        QStringList recorded;
+    };
+    const std::vector<Case> cases = {
+        {"Clear Set",
+         [](frmSetList* w) {
+             w->Command9_Click();
+             ASSERT_EQ(w->fpSet->maxRows(), 50);
+             w->fpSet->setText(2, 26, "It's Well");
+             w->fpSet->setText(2, 50, "Amazing Grace");
+             w->fpSet->setText(2, 30, "It's Well");
+         },
+         {"It's Well", "Amazing Grace"}},
+        {"Add Row",
+         [](frmSetList* w) {
+             w->fpSet->setText(2, 25, "Ô Père, élève-nous");
+             w->fpSet_RightClick(1, 2, 3, 0, 0);
+             w->mnuAddRow_Click();
+             ASSERT_EQ(w->fpSet->text(2, 26), "Ô Père, élève-nous");
+         },
+         {"Ô Père, élève-nous"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM played_on");
+        frmSetList* w = open();
+        c.build(w);
+        w->fpSet->setText(2, 1, "12/25/05");
+        msgBox.expect(ask, vbYes);
+        dialog.choose(sets(QString(c.name) + ".set"));
+        w->cmdSaveSetList_Click();
+        msgBox.verify();
+        QStringList recorded;
+        for (db::Recordset rs = dbConnection.query(
+                 "SELECT p.title FROM played_on p JOIN songs s ON s.ID = p.songID AND s.title = p.title "
+                 "WHERE p.played_date = '12/25/05' ORDER BY p.ID");
+             !rs.atEnd(); rs.next())
+            recorded << rs.text(0);
+        EXPECT_EQ(recorded, c.recorded);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM played_on"), c.recorded.size());
+        w->closeChild();
+        settle();
+    }
 }
 
 TEST_F(SaveSetTest, TypedLongDateIsNormalisedBeforeRecording)
