@@ -278,6 +278,13 @@ void SheetMusic::hidePanel(QWidget* panel)
 
 // ---- Pages
 
+// Add Page and the import address the new last page while the user still
+// sees the page before; the commands on cells act on the page in view.
+void SheetMusic::addressPageInView()
+{
+    fpSong->setSheet(fpSong->activeSheet());
+}
+
 bool SheetMusic::addPage()
 {
     // The grid would keep its last sheet and format it over again.
@@ -319,6 +326,7 @@ void SheetMusic::mnuDelPage_Click()
 
 void SheetMusic::mnuNew_Click()
 {
+    addressPageInView();
     ChartPage::clearPage(fpSong->grid());
 }
 
@@ -333,6 +341,7 @@ void SheetMusic::fpSong_Click(int col, int row)
 {
     if (pendingChord.isEmpty() || col < 1 || row < 1)
         return;
+    addressPageInView();
     fpSong->setText(col, row, pendingChord);
     pendingChord.clear();
 }
@@ -341,12 +350,14 @@ void SheetMusic::fpSong_RightClick(int /*clickType*/, int col, int row, int x, i
 {
     if (col < 1 || row < 1)
         return;
+    addressPageInView();
     fpSong->setActiveCell(col, row);
     mnuMove->popup(fpSong->popupPoint(x, y));
 }
 
 void SheetMusic::mnuSubMove_Click()
 {
+    addressPageInView();
     const int col = fpSong->activeCol();
     const int row = fpSong->activeRow();
     if (col < 1 || row < 1)
@@ -472,6 +483,7 @@ void SheetMusic::Command11_Click()
 
 void SheetMusic::cmdDone_Click()
 {
+    addressPageInView();
     std::vector<TextImport::Row> rows;
     const int last = std::min(fpLoad->lastDataRow(), TextImport::kConvertedRows);
     for (int row = 1; row <= last; ++row)

@@ -18,8 +18,10 @@ class QToolButton;
 
 // "SheetMusic": the chord-chart editor. A chart is a stack of chart pages,
 // one sheet of fpSong each. The user sees the shown page; the program's cell
-// operations address the current page. A chord built in the Note Maker (or
-// lifted by Move) waits in pendingChord until a click on a cell places it.
+// operations address the current page, which Add Page and the import move to
+// a new last page out of sight, so a click, Move, New and the import's Done
+// first address the page in view. A chord built in the Note Maker (or lifted
+// by Move) waits in pendingChord until a click on a cell places it.
 class SheetMusic : public ChildWindow {
     Q_OBJECT
 public:
@@ -132,6 +134,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void addressPageInView();
     void buildPalette();
     void buildImportPanel();
     void showPanel(QWidget* panel);

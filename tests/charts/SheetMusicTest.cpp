@@ -29,6 +29,9 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include <tuple>
+#include <vector>
+
 namespace {
 
 using grid::HAlign;
@@ -126,12 +129,77 @@ TEST_F(SheetMusicTest, AddPageMakesTheNewLastPageCurrentAndKeepsTheShownOne)
     EXPECT_TRUE(mdi().SB->simpleText().isEmpty());
     EXPECT_FALSE(BusyPointer::active());
 
-    // A chord placed now lands on the current page.
+    // A chord placed now lands on the page in view.
     w->pendingChord = "D";
     w->fpSong_Click(4, 5);
-    EXPECT_EQ(textOn(w, 3, 4, 5), "D");
-    EXPECT_EQ(textOn(w, 1, 4, 5), "");
+    EXPECT_EQ(textOn(w, 1, 4, 5), "D");
+    EXPECT_EQ(textOn(w, 3, 4, 5), "");
 }
+
+// After Add Page the new last page is addressed out of sight; the chart's
+// commands still act on the page the user sees.
+enum class ChartCommand { NoteMakerClick, Move, New, ImportDone };
+
+struct PageInViewCase {
+    const char* name;
+    ChartCommand command;
+    std::vector<std::tuple<int, int, QString>> pageInView;  // column, row, text after the command
+};
+
+void PrintTo(const PageInViewCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AfterAddPage : public SheetMusicTest, public ::testing::WithParamInterface<PageInViewCase> {};
+
+TEST_P(AfterAddPage, TheCommandActsOnThePageInViewAndTheNewPageStaysEmpty)
+{
+    SheetMusic* w = open();
+    writePages(w, 3);
+    w->fpSong->setActiveSheet(3);  // picked as on its tab
+    w->fpSong->setSheet(3);
+    w->mnuAddPage->trigger();
+    ASSERT_EQ(w->fpSong->sheetCount(), 4);
+    ASSERT_EQ(w->fpSong->activeSheet(), 3);
+
+    switch (GetParam().command) {
+    case ChartCommand::NoteMakerClick:
+        choose(w->notes[0], "A");
+        choose(w->notes[2], "m");
+        w->cmdCh->click();
+        w->fpSong_Click(4, 7);
+        break;
+    case ChartCommand::Move:
+        w->fpSong_RightClick(1, 3, 5, 10, 10);
+        w->mnuMove->hide();
+        w->mnuSubMove->trigger();
+        w->fpSong_Click(6, 5);
+        break;
+    case ChartCommand::New:
+        w->mnuNew->trigger();
+        break;
+    case ChartCommand::ImportDone:
+        importMarked(w, {{'t', "Refrain"}});
+        w->cmdDone->click();
+        break;
+    }
+
+    EXPECT_EQ(w->fpSong->activeSheet(), 3);
+    for (const auto& [col, row, text] : GetParam().pageInView)
+        EXPECT_EQ(textOn(w, 3, col, row), text) << col << ", " << row;
+    EXPECT_EQ(w->fpSong->grid().sheetData(4).lastDataRow(), 0);
+    EXPECT_EQ(textOn(w, 1, 1, 1), "Title 1");
+    EXPECT_EQ(textOn(w, 2, 1, 1), "Title 2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, AfterAddPage,
+    ::testing::Values(PageInViewCase{"NoteMakerClick", ChartCommand::NoteMakerClick, {{4, 7, "Am"}, {1, 1, "Title 3"}}},
+                      PageInViewCase{"Move", ChartCommand::Move, {{3, 5, ""}, {6, 5, "G"}}},
+                      PageInViewCase{"New", ChartCommand::New, {{1, 1, ""}, {3, 5, ""}, {1, 6, ""}}},
+                      PageInViewCase{"ImportDone", ChartCommand::ImportDone, {{1, 1, "Refrain"}, {1, 6, "Lyric 3"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SheetMusicTest, AFullChartSaysSoAndKeepsItsLastPage)
 {
@@ -158,6 +226,7 @@ TEST_F(SheetMusicTest, AFullChartSaysSoAndKeepsItsLastPage)
     std::vector<std::pair<char, QString>> lines;
     for (int i = 1; i <= 19; ++i)
         lines.push_back({'l', QStringLiteral("line %1").arg(i)});
+    w->fpSong->setActiveSheet(256);
     importMarked(w, lines);
     msgBox.expect("The chart is full: it cannot have more than 256 pages.");
     w->cmdDone_Click();
@@ -256,7 +325,7 @@ TEST_F(SheetMusicTest, TheOnlyPageIsNotDeleted)
     EXPECT_EQ(w->fpSong->maxRows(), 42);
 }
 
-TEST_F(SheetMusicTest, NewEmptiesOnlyTheCurrentPage)
+TEST_F(SheetMusicTest, NewEmptiesOnlyThePageInView)
 {
     SheetMusic* w = open();
     w->fpSong->setText(1, 1, "one");
@@ -265,7 +334,7 @@ TEST_F(SheetMusicTest, NewEmptiesOnlyTheCurrentPage)
     w->fpSong->setText(3, 5, "C");
     w->addPage();
     w->fpSong->setText(1, 1, "three");
-    w->fpSong->setSheet(2);
+    w->fpSong->setActiveSheet(2);
     w->mnuNew->trigger();
     EXPECT_EQ(w->fpSong->sheetCount(), 3);
     EXPECT_EQ(textOn(w, 1, 1, 1), "one");
@@ -576,6 +645,22 @@ TEST_F(SheetMusicTest, DoneConvertsTheMarkedRowsIntoChartRows)
     // The marks and the mode stay for another Done.
     EXPECT_EQ(w->importMode, "lyrics");
     EXPECT_EQ(w->fpLoad->backColor(1, 1) & 0xffffff, qRgb(200, 255, 200) & 0xffffff);
+}
+
+TEST_F(SheetMusicTest, NewAfterAnImportThatAppendedAPageClearsThePageInView)
+{
+    SheetMusic* w = open();
+    std::vector<std::pair<char, QString>> lines;
+    for (int i = 1; i <= 19; ++i)
+        lines.push_back({'l', QStringLiteral("line %1").arg(i)});
+    importMarked(w, lines);
+    w->cmdDone->click();
+    ASSERT_EQ(w->fpSong->sheetCount(), 2);
+    ASSERT_EQ(w->fpSong->activeSheet(), 1);
+
+    w->mnuNew->trigger();
+    EXPECT_EQ(w->fpSong->grid().sheetData(1).lastDataRow(), 0);
+    EXPECT_EQ(textOn(w, 2, 1, 6), "line 19");
 }
 
 // ---- Chart files
