@@ -322,12 +322,14 @@ void SheetMusic::mnuDelPage_Click()
     if (MsgBox(QStringLiteral("Delete the selected page?"), vbYesNo) != vbYes)
         return;
     fpSong->deleteSheets(fpSong->activeSheet(), 1);
+    lifted_.reset();
 }
 
 void SheetMusic::mnuNew_Click()
 {
     addressPageInView();
     ChartPage::clearPage(fpSong->grid());
+    lifted_.reset();
 }
 
 void SheetMusic::mnuClose_Click()
@@ -344,6 +346,7 @@ void SheetMusic::fpSong_Click(int col, int row)
     addressPageInView();
     fpSong->setText(col, row, pendingChord);
     pendingChord.clear();
+    lifted_.reset();
 }
 
 void SheetMusic::fpSong_RightClick(int /*clickType*/, int col, int row, int x, int y)
@@ -362,8 +365,29 @@ void SheetMusic::mnuSubMove_Click()
     const int row = fpSong->activeRow();
     if (col < 1 || row < 1)
         return;
+    putBackLiftedChord();
     pendingChord = fpSong->text(col, row);
     fpSong->setText(col, row, QString());
+    if (!pendingChord.isEmpty())
+        lifted_ = LiftedChord{fpSong->sheet(), col, row, pendingChord};
+}
+
+// A chord lifted by Move and replaced before it was placed would be lost:
+// it goes back into its cell, on whichever page, unless the cell was filled
+// since.
+void SheetMusic::putBackLiftedChord()
+{
+    if (!lifted_)
+        return;
+    const LiftedChord lifted = *lifted_;
+    lifted_.reset();
+    if (lifted.page > fpSong->sheetCount()
+        || !fpSong->grid().sheetData(lifted.page).text(lifted.col, lifted.row).isEmpty())
+        return;
+    const int addressed = fpSong->sheet();
+    fpSong->setSheet(lifted.page);
+    fpSong->setText(lifted.col, lifted.row, lifted.chord);
+    fpSong->setSheet(addressed);
 }
 
 void SheetMusic::fpSong_DragDrop(QObject* source, int x, int y)
@@ -399,6 +423,7 @@ void SheetMusic::notes_Click(int index)
 
 void SheetMusic::cmdCh_Click()
 {
+    putBackLiftedChord();
     pendingChord.clear();
     for (QListWidget* list : notes) {
         const QList<QListWidgetItem*> chosen = list->selectedItems();
@@ -489,6 +514,7 @@ void SheetMusic::cmdDone_Click()
     for (int row = 1; row <= last; ++row)
         rows.push_back({TextImport::roleOfColor(fpLoad->backColor(1, row)), fpLoad->text(1, row)});
     const bool allFitted = TextImport::convert(rows, fpSong->grid(), [this] { return addPage(); });
+    lifted_.reset();
     hidePanel(frmImport);
     if (!allFitted)
         MsgBox(chartFullMessage() + QStringLiteral(" The lines that did not fit were not imported."),
@@ -499,7 +525,8 @@ void SheetMusic::cmdDone_Click()
 
 void SheetMusic::mnuOpen_Click()
 {
-    ChartFiles::openChart(*fpSong);
+    if (ChartFiles::openChart(*fpSong))
+        lifted_.reset();
 }
 
 void SheetMusic::mnuSave_Click()

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 class AttachPanel;
 class DragPanel;
@@ -135,9 +136,19 @@ protected:
 
 private:
     void addressPageInView();
+    void putBackLiftedChord();
     void buildPalette();
     void buildImportPanel();
     void showPanel(QWidget* panel);
     void hidePanel(QWidget* panel);
     void formatPreviewSheets(fpSpread& preview);
+
+    // The cell a Move emptied, while its chord waits in pendingChord.
+    struct LiftedChord {
+        int page = 0;
+        int col = 0;
+        int row = 0;
+        QString chord;
+    };
+    std::optional<LiftedChord> lifted_;
 };

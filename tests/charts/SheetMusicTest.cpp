@@ -268,14 +268,14 @@ TEST_F(SheetMusicTest, MoveLiftsTheRightClickedCellsText)
     EXPECT_EQ(w->pendingChord, "A");
     EXPECT_EQ(w->fpSong->text(2, 5), "");
 
-    // A second Move before placing replaces the pending text; the first cell stays empty.
+    // A second Move before placing puts the first chord back where it was.
     w->fpSong_RightClick(1, 9, 5, 10, 10);
     w->mnuMove->hide();
     w->mnuSubMove_Click();
     EXPECT_EQ(w->pendingChord, "Bm");
     w->fpSong_Click(4, 7);
     EXPECT_EQ(w->fpSong->text(4, 7), "Bm");
-    EXPECT_EQ(w->fpSong->text(2, 5), "");
+    EXPECT_EQ(w->fpSong->text(2, 5), "A");
 
     // Move on an empty cell leaves nothing pending.
     w->fpSong_RightClick(1, 20, 9, 10, 10);
@@ -285,6 +285,100 @@ TEST_F(SheetMusicTest, MoveLiftsTheRightClickedCellsText)
     w->fpSong_Click(21, 9);
     EXPECT_EQ(w->fpSong->text(21, 9), "");
 }
+
+// A chord lifted by Move and not yet placed goes back into its cell when
+// another Move or a Note Maker build takes its place, unless something since
+// has ended the lift or filled the cell.
+enum class WhileLifted { Nothing, OtherPageInView, CellTyped, Placed, New, DeletePage, Open, ImportDone };
+enum class NextPending { Move, Build };
+
+struct LiftCase {
+    const char* name;
+    WhileLifted between;
+    NextPending next;
+    const char* liftedCellAfter;  // page 1, column 2, row 5
+};
+
+void PrintTo(const LiftCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LiftedChord : public SheetMusicTest, public ::testing::WithParamInterface<LiftCase> {};
+
+TEST_P(LiftedChord, GoesBackToItsCellWhenReplacedBeforeItIsPlaced)
+{
+    SheetMusic* w = open();
+    w->fpSong->setText(2, 5, "A");
+    w->fpSong->setText(9, 5, "Bm");
+    w->addPage();
+    w->fpSong->setText(9, 5, "Bm");
+    w->fpSong->setSheet(1);
+    w->fpSong_RightClick(1, 2, 5, 10, 10);
+    w->mnuMove->hide();
+    w->mnuSubMove->trigger();
+    ASSERT_EQ(w->pendingChord, "A");
+    ASSERT_EQ(textOn(w, 1, 2, 5), "");
+
+    const auto pick = [w](int page) {  // as a click on the page's tab
+        w->fpSong->setActiveSheet(page);
+        w->fpSong->setSheet(page);
+    };
+    const QString chart = path("sheetmusic/lifted.qvs");
+    switch (GetParam().between) {
+    case WhileLifted::Nothing: break;
+    case WhileLifted::OtherPageInView: pick(2); break;
+    case WhileLifted::CellTyped: w->fpSong->setText(2, 5, "x"); break;
+    case WhileLifted::Placed: w->fpSong_Click(6, 7); break;
+    case WhileLifted::New:
+        pick(2);
+        w->mnuNew->trigger();
+        break;
+    case WhileLifted::DeletePage:
+        pick(2);
+        msgBox.expect("Delete the selected page?", vbYes);
+        w->mnuDelPage->trigger();
+        break;
+    case WhileLifted::Open:
+        ASSERT_TRUE(grid::SnapshotFile::save(w->fpSong->grid(), chart));
+        dialog.choose(chart);
+        w->mnuOpen->trigger();
+        break;
+    case WhileLifted::ImportDone:
+        importMarked(w, {{'-', "nothing marked"}});
+        w->cmdDone->click();
+        break;
+    }
+
+    if (GetParam().next == NextPending::Move) {
+        w->fpSong_RightClick(1, 9, 5, 10, 10);
+        w->mnuMove->hide();
+        w->mnuSubMove->trigger();
+        EXPECT_EQ(w->pendingChord, "Bm");
+    } else {
+        choose(w->notes[0], "C");
+        w->cmdCh->click();
+        EXPECT_EQ(w->pendingChord, "C");
+    }
+    EXPECT_EQ(textOn(w, 1, 2, 5), GetParam().liftedCellAfter);
+    if (GetParam().between == WhileLifted::Placed) {
+        EXPECT_EQ(textOn(w, 1, 6, 7), "A");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LiftedChord,
+    ::testing::Values(LiftCase{"SecondMove", WhileLifted::Nothing, NextPending::Move, "A"},
+                      LiftCase{"Build", WhileLifted::Nothing, NextPending::Build, "A"},
+                      LiftCase{"SecondMoveOnAnotherPage", WhileLifted::OtherPageInView, NextPending::Move, "A"},
+                      LiftCase{"BuildWithAnotherPageInView", WhileLifted::OtherPageInView, NextPending::Build, "A"},
+                      LiftCase{"CellFilledMeanwhile", WhileLifted::CellTyped, NextPending::Move, "x"},
+                      LiftCase{"PlacedFirst", WhileLifted::Placed, NextPending::Move, ""},
+                      LiftCase{"AfterNew", WhileLifted::New, NextPending::Build, ""},
+                      LiftCase{"AfterDeletePage", WhileLifted::DeletePage, NextPending::Build, ""},
+                      LiftCase{"AfterOpen", WhileLifted::Open, NextPending::Move, ""},
+                      LiftCase{"AfterImportDone", WhileLifted::ImportDone, NextPending::Move, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SheetMusicTest, DeletePageAsksAndDeletesTheShownPage)
 {
