@@ -52,16 +52,17 @@ bool openChart(fpSpread& grid)
     return false;
 }
 
-void saveChart(fpSpread& grid, AttachPanel& panel)
+QString saveChart(fpSpread& grid, AttachPanel& panel)
 {
     if (!choose(CommonDialog::Mode::Save, kChartFilter))
-        return;
+        return QString();
     const QString path = chosenPath();
     if (!grid::SnapshotFile::save(grid.grid(), path))
         MsgBox(QStringLiteral("File did not save, try again or contact Quirevale."), vbInformation);
     if (MsgBox(QStringLiteral("Would you like to associate this music to a song in the database?"), vbYesNo)
         == vbYes)
         panel.open(path);
+    return path;
 }
 
 }  // namespace ChartFiles

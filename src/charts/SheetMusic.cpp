@@ -525,18 +525,23 @@ void SheetMusic::cmdDone_Click()
 
 void SheetMusic::mnuOpen_Click()
 {
-    if (ChartFiles::openChart(*fpSong))
-        lifted_.reset();
+    if (!ChartFiles::openChart(*fpSong))
+        return;
+    lifted_.reset();
+    chartFile_ = ChartFiles::chosenPath();
 }
 
 void SheetMusic::mnuSave_Click()
 {
-    ChartFiles::saveChart(*fpSong, *frmAssign);
+    // A file that did not save is still the one the user chose for the chart.
+    const QString chosen = ChartFiles::saveChart(*fpSong, *frmAssign);
+    if (!chosen.isEmpty())
+        chartFile_ = chosen;
 }
 
 void SheetMusic::mnuAttachToDB_Click()
 {
-    frmAssign->open(ChartFiles::chosenPath());
+    frmAssign->open(chartFile_);
 }
 
 void SheetMusic::fpAttach_Click(int /*col*/, int row)

@@ -55,6 +55,15 @@ protected:
         return file;
     }
 
+    // File > Save into `file`, answering No to the question that follows.
+    void saveChartAs(SheetMusic* w, const QString& file)
+    {
+        dialog.choose(file);
+        msgBox.expect("Would you like to associate this music to a song in the database?", vbNo);
+        w->mnuSave_Click();
+        msgBox.verify();
+    }
+
     static QString textOn(SheetMusic* w, int sheet, int col, int row)
     {
         return w->fpSong->grid().sheetData(sheet).text(col, row);
@@ -858,17 +867,18 @@ TEST_F(SheetMusicTest, AttachListsEverySongOnceInTitleOrderAndStoresThePath)
     EXPECT_EQ(list->text(2, 3), "Zion");
     EXPECT_TRUE(list->colHidden(1));
 
-    // Another window's file: the shared dialog's last name, an apostrophe included.
-    const QString other = path("saved sets/Set For 06_12_05 it's.set");
-    mdi().cd.FileName = other;
+    // The chart's file, an apostrophe included, whatever another window's dialog chose since.
+    const QString chart = path("sheetmusic/Be Thou it's.qvs");
+    saveChartAs(w, chart);
+    mdi().cd.FileName = path("saved sets/Set For 06_12_05.set");
     w->mnuAttachToDB_Click();
-    EXPECT_EQ(w->frmAssign->lblAssign->text(), "Song Location: " + other);
+    EXPECT_EQ(w->frmAssign->lblAssign->text(), "Song Location: " + chart);
     w->fpAttach_Click(2, 2);
     EXPECT_EQ(w->frmAssign->lblAssignSong->text(), "Assign To: be thou my vision");
     msgBox.expect("Done!", vbOK, "Quirevale");
     w->frmAssign->cmdSaveAssigned->click();
     EXPECT_EQ(msgBox.shown().back().icon(), vbInformation);
-    EXPECT_EQ(scalar("SELECT fileLoco FROM songs WHERE ID = ?", {b}), other);
+    EXPECT_EQ(scalar("SELECT fileLoco FROM songs WHERE ID = ?", {b}), chart);
     EXPECT_TRUE(w->frmAssign->isVisible());  // stays up for further songs
 
     w->frmAssign->cmdCloseAssign->click();
@@ -880,7 +890,7 @@ TEST_F(SheetMusicTest, StoreWithoutASongClickedInThisOpeningWritesNothing)
 {
     const qint64 a = addSong("Amazing Grace");
     SheetMusic* w = open();
-    mdi().cd.FileName = path("sheetmusic/one.qvs");
+    saveChartAs(w, path("sheetmusic/one.qvs"));
     w->mnuAttachToDB_Click();
     msgBox.expect("Please select a song title to assign this file to.", vbOK, "Quirevale");
     w->cmdSaveAssigned_Click();
@@ -889,12 +899,103 @@ TEST_F(SheetMusicTest, StoreWithoutASongClickedInThisOpeningWritesNothing)
     // A song clicked in an earlier opening does not count in the next.
     w->fpAttach_Click(2, 1);
     w->cmdCloseAssign_Click();
-    mdi().cd.FileName = path("sheetmusic/two.qvs");
+    saveChartAs(w, path("sheetmusic/two.qvs"));
     w->mnuAttachToDB_Click();
     msgBox.expect("Please select a song title to assign this file to.");
     w->cmdSaveAssigned_Click();
     EXPECT_EQ(scalar("SELECT fileLoco FROM songs WHERE ID = ?", {a}), "");
 }
+
+// Attach To DB offers the chart file this window last opened or chose in
+// Save; the files of the window's other dialogs, or of another window's, are
+// never attached as the song's chart.
+enum class LastFileDialog { None, AnotherWindow, LyricSheet, HtmlExport, TextImport, OpenNotAChart, Save, FailedSave, Open };
+
+struct AttachCase {
+    const char* name;
+    std::vector<LastFileDialog> dialogs;  // in this order before Attach To DB
+    const char* offered;                  // file under the program folder; empty: none
+};
+
+void PrintTo(const AttachCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AttachToDB : public SheetMusicTest, public ::testing::WithParamInterface<AttachCase> {};
+
+TEST_P(AttachToDB, OffersOnlyThisChartsFile)
+{
+    const QString before = path("sheetmusic/old chart.qvs");
+    const qint64 song = addSong("Amazing Grace", before);
+    SheetMusic* w = open();
+    w->fpSong->setText(1, 1, "Amazing Grace");
+    mdi().cd.FileName = QString();
+    for (LastFileDialog used : GetParam().dialogs) {
+        switch (used) {
+        case LastFileDialog::None: break;
+        case LastFileDialog::AnotherWindow: mdi().cd.FileName = path("saved sets/Set For 11_22_26.set"); break;
+        case LastFileDialog::LyricSheet:
+            dialog.choose(path("sheetmusic/words.rtf"));
+            w->mnuLyrics_Click();
+            break;
+        case LastFileDialog::HtmlExport:
+            dialog.choose(path("sheetmusic/page.htm"));
+            w->mnuToHTML_Click();
+            break;
+        case LastFileDialog::TextImport:
+            dialog.choose(writeText("song.txt", "Amazing Grace\n"));
+            w->mnuImport_Click();
+            break;
+        case LastFileDialog::OpenNotAChart:
+            dialog.choose(writeText("broken.qvs", "not a chart"));
+            msgBox.expect("broken.qvs");
+            w->mnuOpen_Click();
+            break;
+        case LastFileDialog::Save: saveChartAs(w, path("sheetmusic/saved.qvs")); break;
+        case LastFileDialog::FailedSave:
+            dialog.choose(path("no such folder/failed.qvs"));
+            msgBox.expect("File did not save, try again or contact Quirevale.");
+            msgBox.expect("Would you like to associate this music to a song in the database?", vbNo);
+            w->mnuSave_Click();
+            break;
+        case LastFileDialog::Open:
+            ASSERT_TRUE(grid::SnapshotFile::save(w->fpSong->grid(), path("sheetmusic/opened.qvs")));
+            dialog.choose(path("sheetmusic/opened.qvs"));
+            w->mnuOpen_Click();
+            break;
+        }
+    }
+    msgBox.verify();
+
+    w->mnuAttachToDB->trigger();
+    const QString offered = *GetParam().offered ? path(GetParam().offered) : QString();
+    EXPECT_EQ(w->frmAssign->lblAssign->text(), "Song Location: " + offered);
+    w->fpAttach_Click(2, 1);
+    if (offered.isEmpty())
+        msgBox.expect("Please save the chart before you attach it to a song.", vbOK, "Quirevale");
+    else
+        msgBox.expect("Done!", vbOK, "Quirevale");
+    w->cmdSaveAssigned_Click();
+    msgBox.verify();
+    EXPECT_EQ(msgBox.shown().back().icon(), vbInformation);
+    EXPECT_EQ(scalar("SELECT fileLoco FROM songs WHERE ID = ?", {song}), offered.isEmpty() ? before : offered);
+}
+
+using D = LastFileDialog;
+INSTANTIATE_TEST_SUITE_P(
+    Files, AttachToDB,
+    ::testing::Values(AttachCase{"NoDialogUsedYet", {D::None}, ""},
+                      AttachCase{"AnotherWindowsSetFile", {D::AnotherWindow}, ""},
+                      AttachCase{"LyricSheet", {D::LyricSheet}, ""},
+                      AttachCase{"HtmlExport", {D::HtmlExport}, ""},
+                      AttachCase{"TextImport", {D::TextImport}, ""},
+                      AttachCase{"OpenOfAFileThatIsNotAChart", {D::OpenNotAChart}, ""},
+                      AttachCase{"Saved", {D::Save, D::LyricSheet, D::AnotherWindow}, "sheetmusic/saved.qvs"},
+                      AttachCase{"SaveFailed", {D::FailedSave, D::HtmlExport}, "no such folder/failed.qvs"},
+                      AttachCase{"Opened", {D::Open, D::TextImport, D::OpenNotAChart}, "sheetmusic/opened.qvs"},
+                      AttachCase{"OpenedAfterSave", {D::Save, D::Open}, "sheetmusic/opened.qvs"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Lyric sheet
 
