@@ -93,6 +93,11 @@ QString AttachPanel::path() const
 
 void AttachPanel::store()
 {
+    // An empty path would unlink the song's chart.
+    if (path().isEmpty()) {
+        MsgBox(QStringLiteral("Please save the chart before you attach it to a song."), vbInformation);
+        return;
+    }
     // Only a song clicked since the panel was opened: the list's active row
     // may be left over from an earlier opening with other rows.
     const QString refusal = QStringLiteral("Please select a song title to assign this file to.");

@@ -28,8 +28,9 @@ public:
 
     // A click on a song: it becomes the song to store the path in.
     void chooseRow(int row);
-    // Stores the path in the chosen song and says "Done!"; without a song
-    // chosen in this opening of the panel, asks for one and writes nothing.
+    // Stores the path in the chosen song and says "Done!". Without a path
+    // (a chart never saved) or without a song chosen in this opening of the
+    // panel, says what is missing and writes nothing.
     void store();
 
     // The path as the panel shows it.

@@ -38,29 +38,31 @@ QString chosenPath()
     return frmMDI::instance()->cd.FileName;
 }
 
-void openChart(fpSpread& grid)
+bool openChart(fpSpread& grid)
 {
     if (!choose(CommonDialog::Mode::Open, kChartFilter))
-        return;
+        return false;
     const QString path = chosenPath();
     QString error;
     if (grid::SnapshotFile::load(grid.grid(), path, &error))
-        return;
+        return true;
     MsgBox(QStringLiteral("The file %1 could not be opened as a chart; the chart was left as it was.\r%2")
                .arg(QDir::toNativeSeparators(path), error),
            vbExclamation);
+    return false;
 }
 
-void saveChart(fpSpread& grid, AttachPanel& panel)
+QString saveChart(fpSpread& grid, AttachPanel& panel)
 {
     if (!choose(CommonDialog::Mode::Save, kChartFilter))
-        return;
+        return QString();
     const QString path = chosenPath();
     if (!grid::SnapshotFile::save(grid.grid(), path))
         MsgBox(QStringLiteral("File did not save, try again or contact Quirevale."), vbInformation);
     if (MsgBox(QStringLiteral("Would you like to associate this music to a song in the database?"), vbYesNo)
         == vbYes)
         panel.open(path);
+    return path;
 }
 
 }  // namespace ChartFiles

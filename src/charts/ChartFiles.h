@@ -24,11 +24,13 @@ QString chosenPath();
 
 // File > Open: the grid takes the file's pages only when the whole file reads
 // as a chart; otherwise it stays as it was and the file is named in a message.
-void openChart(fpSpread& grid);
+// True when the grid took the file.
+bool openChart(fpSpread& grid);
 
 // File > Save (and the transposition window's Save As): saves every page of
 // the grid, says so when the file did not save, then offers to attach the
-// file to a song in `panel`.
-void saveChart(fpSpread& grid, AttachPanel& panel);
+// file to a song in `panel`. The chosen file, also when it did not save;
+// empty when the dialog was cancelled.
+QString saveChart(fpSpread& grid, AttachPanel& panel);
 
 }  // namespace ChartFiles

@@ -278,6 +278,13 @@ void SheetMusic::hidePanel(QWidget* panel)
 
 // ---- Pages
 
+// Add Page and the import address the new last page while the user still
+// sees the page before; the commands on cells act on the page in view.
+void SheetMusic::addressPageInView()
+{
+    fpSong->setSheet(fpSong->activeSheet());
+}
+
 bool SheetMusic::addPage()
 {
     // The grid would keep its last sheet and format it over again.
@@ -315,11 +322,14 @@ void SheetMusic::mnuDelPage_Click()
     if (MsgBox(QStringLiteral("Delete the selected page?"), vbYesNo) != vbYes)
         return;
     fpSong->deleteSheets(fpSong->activeSheet(), 1);
+    lifted_.reset();
 }
 
 void SheetMusic::mnuNew_Click()
 {
+    addressPageInView();
     ChartPage::clearPage(fpSong->grid());
+    lifted_.reset();
 }
 
 void SheetMusic::mnuClose_Click()
@@ -333,26 +343,51 @@ void SheetMusic::fpSong_Click(int col, int row)
 {
     if (pendingChord.isEmpty() || col < 1 || row < 1)
         return;
+    addressPageInView();
     fpSong->setText(col, row, pendingChord);
     pendingChord.clear();
+    lifted_.reset();
 }
 
 void SheetMusic::fpSong_RightClick(int /*clickType*/, int col, int row, int x, int y)
 {
     if (col < 1 || row < 1)
         return;
+    addressPageInView();
     fpSong->setActiveCell(col, row);
     mnuMove->popup(fpSong->popupPoint(x, y));
 }
 
 void SheetMusic::mnuSubMove_Click()
 {
+    addressPageInView();
     const int col = fpSong->activeCol();
     const int row = fpSong->activeRow();
     if (col < 1 || row < 1)
         return;
+    putBackLiftedChord();
     pendingChord = fpSong->text(col, row);
     fpSong->setText(col, row, QString());
+    if (!pendingChord.isEmpty())
+        lifted_ = LiftedChord{fpSong->sheet(), col, row, pendingChord};
+}
+
+// A chord lifted by Move and replaced before it was placed would be lost:
+// it goes back into its cell, on whichever page, unless the cell was filled
+// since.
+void SheetMusic::putBackLiftedChord()
+{
+    if (!lifted_)
+        return;
+    const LiftedChord lifted = *lifted_;
+    lifted_.reset();
+    if (lifted.page > fpSong->sheetCount()
+        || !fpSong->grid().sheetData(lifted.page).text(lifted.col, lifted.row).isEmpty())
+        return;
+    const int addressed = fpSong->sheet();
+    fpSong->setSheet(lifted.page);
+    fpSong->setText(lifted.col, lifted.row, lifted.chord);
+    fpSong->setSheet(addressed);
 }
 
 void SheetMusic::fpSong_DragDrop(QObject* source, int x, int y)
@@ -388,6 +423,7 @@ void SheetMusic::notes_Click(int index)
 
 void SheetMusic::cmdCh_Click()
 {
+    putBackLiftedChord();
     pendingChord.clear();
     for (QListWidget* list : notes) {
         const QList<QListWidgetItem*> chosen = list->selectedItems();
@@ -472,11 +508,13 @@ void SheetMusic::Command11_Click()
 
 void SheetMusic::cmdDone_Click()
 {
+    addressPageInView();
     std::vector<TextImport::Row> rows;
     const int last = std::min(fpLoad->lastDataRow(), TextImport::kConvertedRows);
     for (int row = 1; row <= last; ++row)
         rows.push_back({TextImport::roleOfColor(fpLoad->backColor(1, row)), fpLoad->text(1, row)});
     const bool allFitted = TextImport::convert(rows, fpSong->grid(), [this] { return addPage(); });
+    lifted_.reset();
     hidePanel(frmImport);
     if (!allFitted)
         MsgBox(chartFullMessage() + QStringLiteral(" The lines that did not fit were not imported."),
@@ -487,17 +525,23 @@ void SheetMusic::cmdDone_Click()
 
 void SheetMusic::mnuOpen_Click()
 {
-    ChartFiles::openChart(*fpSong);
+    if (!ChartFiles::openChart(*fpSong))
+        return;
+    lifted_.reset();
+    chartFile_ = ChartFiles::chosenPath();
 }
 
 void SheetMusic::mnuSave_Click()
 {
-    ChartFiles::saveChart(*fpSong, *frmAssign);
+    // A file that did not save is still the one the user chose for the chart.
+    const QString chosen = ChartFiles::saveChart(*fpSong, *frmAssign);
+    if (!chosen.isEmpty())
+        chartFile_ = chosen;
 }
 
 void SheetMusic::mnuAttachToDB_Click()
 {
-    frmAssign->open(ChartFiles::chosenPath());
+    frmAssign->open(chartFile_);
 }
 
 void SheetMusic::fpAttach_Click(int /*col*/, int row)

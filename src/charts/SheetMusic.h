@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 class AttachPanel;
 class DragPanel;
@@ -18,8 +19,10 @@ class QToolButton;
 
 // "SheetMusic": the chord-chart editor. A chart is a stack of chart pages,
 // one sheet of fpSong each. The user sees the shown page; the program's cell
-// operations address the current page. A chord built in the Note Maker (or
-// lifted by Move) waits in pendingChord until a click on a cell places it.
+// operations address the current page, which Add Page and the import move to
+// a new last page out of sight, so a click, Move, New and the import's Done
+// first address the page in view. A chord built in the Note Maker (or lifted
+// by Move) waits in pendingChord until a click on a cell places it.
 class SheetMusic : public ChildWindow {
     Q_OBJECT
 public:
@@ -132,9 +135,24 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void addressPageInView();
+    void putBackLiftedChord();
     void buildPalette();
     void buildImportPanel();
     void showPanel(QWidget* panel);
     void hidePanel(QWidget* panel);
     void formatPreviewSheets(fpSpread& preview);
+
+    // The cell a Move emptied, while its chord waits in pendingChord.
+    struct LiftedChord {
+        int page = 0;
+        int col = 0;
+        int row = 0;
+        QString chord;
+    };
+    std::optional<LiftedChord> lifted_;
+
+    // The chart file this window last opened or chose in Save: the file Attach
+    // To DB offers. The shared dialog's name may be any window's file.
+    QString chartFile_;
 };

@@ -29,6 +29,9 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include <tuple>
+#include <vector>
+
 namespace {
 
 using grid::HAlign;
@@ -50,6 +53,15 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         return file;
+    }
+
+    // File > Save into `file`, answering No to the question that follows.
+    void saveChartAs(SheetMusic* w, const QString& file)
+    {
+        dialog.choose(file);
+        msgBox.expect("Would you like to associate this music to a song in the database?", vbNo);
+        w->mnuSave_Click();
+        msgBox.verify();
     }
 
     static QString textOn(SheetMusic* w, int sheet, int col, int row)
@@ -126,12 +138,77 @@ TEST_F(SheetMusicTest, AddPageMakesTheNewLastPageCurrentAndKeepsTheShownOne)
     EXPECT_TRUE(mdi().SB->simpleText().isEmpty());
     EXPECT_FALSE(BusyPointer::active());
 
-    // A chord placed now lands on the current page.
+    // A chord placed now lands on the page in view.
     w->pendingChord = "D";
     w->fpSong_Click(4, 5);
-    EXPECT_EQ(textOn(w, 3, 4, 5), "D");
-    EXPECT_EQ(textOn(w, 1, 4, 5), "");
+    EXPECT_EQ(textOn(w, 1, 4, 5), "D");
+    EXPECT_EQ(textOn(w, 3, 4, 5), "");
 }
+
+// After Add Page the new last page is addressed out of sight; the chart's
+// commands still act on the page the user sees.
+enum class ChartCommand { NoteMakerClick, Move, New, ImportDone };
+
+struct PageInViewCase {
+    const char* name;
+    ChartCommand command;
+    std::vector<std::tuple<int, int, QString>> pageInView;  // column, row, text after the command
+};
+
+void PrintTo(const PageInViewCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AfterAddPage : public SheetMusicTest, public ::testing::WithParamInterface<PageInViewCase> {};
+
+TEST_P(AfterAddPage, TheCommandActsOnThePageInViewAndTheNewPageStaysEmpty)
+{
+    SheetMusic* w = open();
+    writePages(w, 3);
+    w->fpSong->setActiveSheet(3);  // picked as on its tab
+    w->fpSong->setSheet(3);
+    w->mnuAddPage->trigger();
+    ASSERT_EQ(w->fpSong->sheetCount(), 4);
+    ASSERT_EQ(w->fpSong->activeSheet(), 3);
+
+    switch (GetParam().command) {
+    case ChartCommand::NoteMakerClick:
+        choose(w->notes[0], "A");
+        choose(w->notes[2], "m");
+        w->cmdCh->click();
+        w->fpSong_Click(4, 7);
+        break;
+    case ChartCommand::Move:
+        w->fpSong_RightClick(1, 3, 5, 10, 10);
+        w->mnuMove->hide();
+        w->mnuSubMove->trigger();
+        w->fpSong_Click(6, 5);
+        break;
+    case ChartCommand::New:
+        w->mnuNew->trigger();
+        break;
+    case ChartCommand::ImportDone:
+        importMarked(w, {{'t', "Refrain"}});
+        w->cmdDone->click();
+        break;
+    }
+
+    EXPECT_EQ(w->fpSong->activeSheet(), 3);
+    for (const auto& [col, row, text] : GetParam().pageInView)
+        EXPECT_EQ(textOn(w, 3, col, row), text) << col << ", " << row;
+    EXPECT_EQ(w->fpSong->grid().sheetData(4).lastDataRow(), 0);
+    EXPECT_EQ(textOn(w, 1, 1, 1), "Title 1");
+    EXPECT_EQ(textOn(w, 2, 1, 1), "Title 2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, AfterAddPage,
+    ::testing::Values(PageInViewCase{"NoteMakerClick", ChartCommand::NoteMakerClick, {{4, 7, "Am"}, {1, 1, "Title 3"}}},
+                      PageInViewCase{"Move", ChartCommand::Move, {{3, 5, ""}, {6, 5, "G"}}},
+                      PageInViewCase{"New", ChartCommand::New, {{1, 1, ""}, {3, 5, ""}, {1, 6, ""}}},
+                      PageInViewCase{"ImportDone", ChartCommand::ImportDone, {{1, 1, "Refrain"}, {1, 6, "Lyric 3"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SheetMusicTest, AFullChartSaysSoAndKeepsItsLastPage)
 {
@@ -158,6 +235,7 @@ TEST_F(SheetMusicTest, AFullChartSaysSoAndKeepsItsLastPage)
     std::vector<std::pair<char, QString>> lines;
     for (int i = 1; i <= 19; ++i)
         lines.push_back({'l', QStringLiteral("line %1").arg(i)});
+    w->fpSong->setActiveSheet(256);
     importMarked(w, lines);
     msgBox.expect("The chart is full: it cannot have more than 256 pages.");
     w->cmdDone_Click();
@@ -199,14 +277,14 @@ TEST_F(SheetMusicTest, MoveLiftsTheRightClickedCellsText)
     EXPECT_EQ(w->pendingChord, "A");
     EXPECT_EQ(w->fpSong->text(2, 5), "");
 
-    // A second Move before placing replaces the pending text; the first cell stays empty.
+    // A second Move before placing puts the first chord back where it was.
     w->fpSong_RightClick(1, 9, 5, 10, 10);
     w->mnuMove->hide();
     w->mnuSubMove_Click();
     EXPECT_EQ(w->pendingChord, "Bm");
     w->fpSong_Click(4, 7);
     EXPECT_EQ(w->fpSong->text(4, 7), "Bm");
-    EXPECT_EQ(w->fpSong->text(2, 5), "");
+    EXPECT_EQ(w->fpSong->text(2, 5), "A");
 
     // Move on an empty cell leaves nothing pending.
     w->fpSong_RightClick(1, 20, 9, 10, 10);
@@ -216,6 +294,100 @@ TEST_F(SheetMusicTest, MoveLiftsTheRightClickedCellsText)
     w->fpSong_Click(21, 9);
     EXPECT_EQ(w->fpSong->text(21, 9), "");
 }
+
+// A chord lifted by Move and not yet placed goes back into its cell when
+// another Move or a Note Maker build takes its place, unless something since
+// has ended the lift or filled the cell.
+enum class WhileLifted { Nothing, OtherPageInView, CellTyped, Placed, New, DeletePage, Open, ImportDone };
+enum class NextPending { Move, Build };
+
+struct LiftCase {
+    const char* name;
+    WhileLifted between;
+    NextPending next;
+    const char* liftedCellAfter;  // page 1, column 2, row 5
+};
+
+void PrintTo(const LiftCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LiftedChord : public SheetMusicTest, public ::testing::WithParamInterface<LiftCase> {};
+
+TEST_P(LiftedChord, GoesBackToItsCellWhenReplacedBeforeItIsPlaced)
+{
+    SheetMusic* w = open();
+    w->fpSong->setText(2, 5, "A");
+    w->fpSong->setText(9, 5, "Bm");
+    w->addPage();
+    w->fpSong->setText(9, 5, "Bm");
+    w->fpSong->setSheet(1);
+    w->fpSong_RightClick(1, 2, 5, 10, 10);
+    w->mnuMove->hide();
+    w->mnuSubMove->trigger();
+    ASSERT_EQ(w->pendingChord, "A");
+    ASSERT_EQ(textOn(w, 1, 2, 5), "");
+
+    const auto pick = [w](int page) {  // as a click on the page's tab
+        w->fpSong->setActiveSheet(page);
+        w->fpSong->setSheet(page);
+    };
+    const QString chart = path("sheetmusic/lifted.qvs");
+    switch (GetParam().between) {
+    case WhileLifted::Nothing: break;
+    case WhileLifted::OtherPageInView: pick(2); break;
+    case WhileLifted::CellTyped: w->fpSong->setText(2, 5, "x"); break;
+    case WhileLifted::Placed: w->fpSong_Click(6, 7); break;
+    case WhileLifted::New:
+        pick(2);
+        w->mnuNew->trigger();
+        break;
+    case WhileLifted::DeletePage:
+        pick(2);
+        msgBox.expect("Delete the selected page?", vbYes);
+        w->mnuDelPage->trigger();
+        break;
+    case WhileLifted::Open:
+        ASSERT_TRUE(grid::SnapshotFile::save(w->fpSong->grid(), chart));
+        dialog.choose(chart);
+        w->mnuOpen->trigger();
+        break;
+    case WhileLifted::ImportDone:
+        importMarked(w, {{'-', "nothing marked"}});
+        w->cmdDone->click();
+        break;
+    }
+
+    if (GetParam().next == NextPending::Move) {
+        w->fpSong_RightClick(1, 9, 5, 10, 10);
+        w->mnuMove->hide();
+        w->mnuSubMove->trigger();
+        EXPECT_EQ(w->pendingChord, "Bm");
+    } else {
+        choose(w->notes[0], "C");
+        w->cmdCh->click();
+        EXPECT_EQ(w->pendingChord, "C");
+    }
+    EXPECT_EQ(textOn(w, 1, 2, 5), GetParam().liftedCellAfter);
+    if (GetParam().between == WhileLifted::Placed) {
+        EXPECT_EQ(textOn(w, 1, 6, 7), "A");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LiftedChord,
+    ::testing::Values(LiftCase{"SecondMove", WhileLifted::Nothing, NextPending::Move, "A"},
+                      LiftCase{"Build", WhileLifted::Nothing, NextPending::Build, "A"},
+                      LiftCase{"SecondMoveOnAnotherPage", WhileLifted::OtherPageInView, NextPending::Move, "A"},
+                      LiftCase{"BuildWithAnotherPageInView", WhileLifted::OtherPageInView, NextPending::Build, "A"},
+                      LiftCase{"CellFilledMeanwhile", WhileLifted::CellTyped, NextPending::Move, "x"},
+                      LiftCase{"PlacedFirst", WhileLifted::Placed, NextPending::Move, ""},
+                      LiftCase{"AfterNew", WhileLifted::New, NextPending::Build, ""},
+                      LiftCase{"AfterDeletePage", WhileLifted::DeletePage, NextPending::Build, ""},
+                      LiftCase{"AfterOpen", WhileLifted::Open, NextPending::Move, ""},
+                      LiftCase{"AfterImportDone", WhileLifted::ImportDone, NextPending::Move, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SheetMusicTest, DeletePageAsksAndDeletesTheShownPage)
 {
@@ -256,7 +428,7 @@ TEST_F(SheetMusicTest, TheOnlyPageIsNotDeleted)
     EXPECT_EQ(w->fpSong->maxRows(), 42);
 }
 
-TEST_F(SheetMusicTest, NewEmptiesOnlyTheCurrentPage)
+TEST_F(SheetMusicTest, NewEmptiesOnlyThePageInView)
 {
     SheetMusic* w = open();
     w->fpSong->setText(1, 1, "one");
@@ -265,7 +437,7 @@ TEST_F(SheetMusicTest, NewEmptiesOnlyTheCurrentPage)
     w->fpSong->setText(3, 5, "C");
     w->addPage();
     w->fpSong->setText(1, 1, "three");
-    w->fpSong->setSheet(2);
+    w->fpSong->setActiveSheet(2);
     w->mnuNew->trigger();
     EXPECT_EQ(w->fpSong->sheetCount(), 3);
     EXPECT_EQ(textOn(w, 1, 1, 1), "one");
@@ -578,6 +750,22 @@ TEST_F(SheetMusicTest, DoneConvertsTheMarkedRowsIntoChartRows)
     EXPECT_EQ(w->fpLoad->backColor(1, 1) & 0xffffff, qRgb(200, 255, 200) & 0xffffff);
 }
 
+TEST_F(SheetMusicTest, NewAfterAnImportThatAppendedAPageClearsThePageInView)
+{
+    SheetMusic* w = open();
+    std::vector<std::pair<char, QString>> lines;
+    for (int i = 1; i <= 19; ++i)
+        lines.push_back({'l', QStringLiteral("line %1").arg(i)});
+    importMarked(w, lines);
+    w->cmdDone->click();
+    ASSERT_EQ(w->fpSong->sheetCount(), 2);
+    ASSERT_EQ(w->fpSong->activeSheet(), 1);
+
+    w->mnuNew->trigger();
+    EXPECT_EQ(w->fpSong->grid().sheetData(1).lastDataRow(), 0);
+    EXPECT_EQ(textOn(w, 2, 1, 6), "line 19");
+}
+
 // ---- Chart files
 
 TEST_F(SheetMusicTest, SaveThenOpenGivesBackEveryPageWithItsFormats)
@@ -679,17 +867,18 @@ TEST_F(SheetMusicTest, AttachListsEverySongOnceInTitleOrderAndStoresThePath)
     EXPECT_EQ(list->text(2, 3), "Zion");
     EXPECT_TRUE(list->colHidden(1));
 
-    // Another window's file: the shared dialog's last name, an apostrophe included.
-    const QString other = path("saved sets/Set For 06_12_05 it's.set");
-    mdi().cd.FileName = other;
+    // The chart's file, an apostrophe included, whatever another window's dialog chose since.
+    const QString chart = path("sheetmusic/Be Thou it's.qvs");
+    saveChartAs(w, chart);
+    mdi().cd.FileName = path("saved sets/Set For 06_12_05.set");
     w->mnuAttachToDB_Click();
-    EXPECT_EQ(w->frmAssign->lblAssign->text(), "Song Location: " + other);
+    EXPECT_EQ(w->frmAssign->lblAssign->text(), "Song Location: " + chart);
     w->fpAttach_Click(2, 2);
     EXPECT_EQ(w->frmAssign->lblAssignSong->text(), "Assign To: be thou my vision");
     msgBox.expect("Done!", vbOK, "Quirevale");
     w->frmAssign->cmdSaveAssigned->click();
     EXPECT_EQ(msgBox.shown().back().icon(), vbInformation);
-    EXPECT_EQ(scalar("SELECT fileLoco FROM songs WHERE ID = ?", {b}), other);
+    EXPECT_EQ(scalar("SELECT fileLoco FROM songs WHERE ID = ?", {b}), chart);
     EXPECT_TRUE(w->frmAssign->isVisible());  // stays up for further songs
 
     w->frmAssign->cmdCloseAssign->click();
@@ -701,7 +890,7 @@ TEST_F(SheetMusicTest, StoreWithoutASongClickedInThisOpeningWritesNothing)
 {
     const qint64 a = addSong("Amazing Grace");
     SheetMusic* w = open();
-    mdi().cd.FileName = path("sheetmusic/one.qvs");
+    saveChartAs(w, path("sheetmusic/one.qvs"));
     w->mnuAttachToDB_Click();
     msgBox.expect("Please select a song title to assign this file to.", vbOK, "Quirevale");
     w->cmdSaveAssigned_Click();
@@ -710,12 +899,103 @@ TEST_F(SheetMusicTest, StoreWithoutASongClickedInThisOpeningWritesNothing)
     // A song clicked in an earlier opening does not count in the next.
     w->fpAttach_Click(2, 1);
     w->cmdCloseAssign_Click();
-    mdi().cd.FileName = path("sheetmusic/two.qvs");
+    saveChartAs(w, path("sheetmusic/two.qvs"));
     w->mnuAttachToDB_Click();
     msgBox.expect("Please select a song title to assign this file to.");
     w->cmdSaveAssigned_Click();
     EXPECT_EQ(scalar("SELECT fileLoco FROM songs WHERE ID = ?", {a}), "");
 }
+
+// Attach To DB offers the chart file this window last opened or chose in
+// Save; the files of the window's other dialogs, or of another window's, are
+// never attached as the song's chart.
+enum class LastFileDialog { None, AnotherWindow, LyricSheet, HtmlExport, TextImport, OpenNotAChart, Save, FailedSave, Open };
+
+struct AttachCase {
+    const char* name;
+    std::vector<LastFileDialog> dialogs;  // in this order before Attach To DB
+    const char* offered;                  // file under the program folder; empty: none
+};
+
+void PrintTo(const AttachCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AttachToDB : public SheetMusicTest, public ::testing::WithParamInterface<AttachCase> {};
+
+TEST_P(AttachToDB, OffersOnlyThisChartsFile)
+{
+    const QString before = path("sheetmusic/old chart.qvs");
+    const qint64 song = addSong("Amazing Grace", before);
+    SheetMusic* w = open();
+    w->fpSong->setText(1, 1, "Amazing Grace");
+    mdi().cd.FileName = QString();
+    for (LastFileDialog used : GetParam().dialogs) {
+        switch (used) {
+        case LastFileDialog::None: break;
+        case LastFileDialog::AnotherWindow: mdi().cd.FileName = path("saved sets/Set For 11_22_26.set"); break;
+        case LastFileDialog::LyricSheet:
+            dialog.choose(path("sheetmusic/words.rtf"));
+            w->mnuLyrics_Click();
+            break;
+        case LastFileDialog::HtmlExport:
+            dialog.choose(path("sheetmusic/page.htm"));
+            w->mnuToHTML_Click();
+            break;
+        case LastFileDialog::TextImport:
+            dialog.choose(writeText("song.txt", "Amazing Grace\n"));
+            w->mnuImport_Click();
+            break;
+        case LastFileDialog::OpenNotAChart:
+            dialog.choose(writeText("broken.qvs", "not a chart"));
+            msgBox.expect("broken.qvs");
+            w->mnuOpen_Click();
+            break;
+        case LastFileDialog::Save: saveChartAs(w, path("sheetmusic/saved.qvs")); break;
+        case LastFileDialog::FailedSave:
+            dialog.choose(path("no such folder/failed.qvs"));
+            msgBox.expect("File did not save, try again or contact Quirevale.");
+            msgBox.expect("Would you like to associate this music to a song in the database?", vbNo);
+            w->mnuSave_Click();
+            break;
+        case LastFileDialog::Open:
+            ASSERT_TRUE(grid::SnapshotFile::save(w->fpSong->grid(), path("sheetmusic/opened.qvs")));
+            dialog.choose(path("sheetmusic/opened.qvs"));
+            w->mnuOpen_Click();
+            break;
+        }
+    }
+    msgBox.verify();
+
+    w->mnuAttachToDB->trigger();
+    const QString offered = *GetParam().offered ? path(GetParam().offered) : QString();
+    EXPECT_EQ(w->frmAssign->lblAssign->text(), "Song Location: " + offered);
+    w->fpAttach_Click(2, 1);
+    if (offered.isEmpty())
+        msgBox.expect("Please save the chart before you attach it to a song.", vbOK, "Quirevale");
+    else
+        msgBox.expect("Done!", vbOK, "Quirevale");
+    w->cmdSaveAssigned_Click();
+    msgBox.verify();
+    EXPECT_EQ(msgBox.shown().back().icon(), vbInformation);
+    EXPECT_EQ(scalar("SELECT fileLoco FROM songs WHERE ID = ?", {song}), offered.isEmpty() ? before : offered);
+}
+
+using D = LastFileDialog;
+INSTANTIATE_TEST_SUITE_P(
+    Files, AttachToDB,
+    ::testing::Values(AttachCase{"NoDialogUsedYet", {D::None}, ""},
+                      AttachCase{"AnotherWindowsSetFile", {D::AnotherWindow}, ""},
+                      AttachCase{"LyricSheet", {D::LyricSheet}, ""},
+                      AttachCase{"HtmlExport", {D::HtmlExport}, ""},
+                      AttachCase{"TextImport", {D::TextImport}, ""},
+                      AttachCase{"OpenOfAFileThatIsNotAChart", {D::OpenNotAChart}, ""},
+                      AttachCase{"Saved", {D::Save, D::LyricSheet, D::AnotherWindow}, "sheetmusic/saved.qvs"},
+                      AttachCase{"SaveFailed", {D::FailedSave, D::HtmlExport}, "no such folder/failed.qvs"},
+                      AttachCase{"Opened", {D::Open, D::TextImport, D::OpenNotAChart}, "sheetmusic/opened.qvs"},
+                      AttachCase{"OpenedAfterSave", {D::Save, D::Open}, "sheetmusic/opened.qvs"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Lyric sheet
 
