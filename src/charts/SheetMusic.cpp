@@ -279,7 +279,8 @@ void SheetMusic::hidePanel(QWidget* panel)
 // ---- Pages
 
 // Add Page and the import address the new last page while the user still
-// sees the page before; the commands on cells act on the page in view.
+// sees the page before; the commands on cells and the outputs of one page act
+// on the page in view.
 void SheetMusic::addressPageInView()
 {
     fpSong->setSheet(fpSong->activeSheet());
@@ -563,6 +564,7 @@ void SheetMusic::cmdCloseAssign_Click()
 
 void SheetMusic::mnuLyrics_Click()
 {
+    addressPageInView();
     ChartOutputs::GridLinesOff linesOff(*fpSong);
     frmMDI::instance()->cd.FileName = ChartFiles::proposedFileName(fpSong->text(1, 1), QStringLiteral("rtf"));
     if (!ChartFiles::choose(CommonDialog::Mode::Save, QStringLiteral("RTF Files|*.rtf")))
@@ -591,6 +593,7 @@ void SheetMusic::mnuToEmail_Click()
 
 void SheetMusic::mnuToHTML_Click()
 {
+    addressPageInView();
     ChartOutputs::exportHtml(*fpSong);
 }
 

@@ -212,10 +212,11 @@ TEST_F(ChartOutputsTest, EmailThatCannotSaveAPageHandsNothingOver)
 
 // ---- HTML file
 
-TEST_F(ChartOutputsTest, HtmlFileProposesTheTitleAndHoldsTheAddressedPage)
+TEST_F(ChartOutputsTest, HtmlFileProposesTheTitleAndHoldsThePageInView)
 {
     SheetMusic* w = openEditor();
     writePages(w, 2);
+    w->fpSong->setActiveSheet(2);
     w->fpSong->setSheet(2);
     w->fpSong->setText(1, 1, " Amazing Grace: My/Chains ");
     const QString file = path("sheetmusic/grace.htm");

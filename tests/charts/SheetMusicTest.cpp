@@ -210,6 +210,36 @@ INSTANTIATE_TEST_SUITE_P(
                       PageInViewCase{"ImportDone", ChartCommand::ImportDone, {{1, 1, "Refrain"}, {1, 6, "Lyric 3"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The lyric sheet and the HTML file hold the page in view, not the empty page
+// Add Page made out of sight.
+TEST_F(SheetMusicTest, OutputsOfOnePageAfterAddPageHoldThePageInView)
+{
+    SheetMusic* w = open();
+    writePages(w, 3);
+    w->fpSong->setActiveSheet(3);
+    w->fpSong->setSheet(3);
+    w->mnuAddPage->trigger();
+    ASSERT_EQ(w->fpSong->activeSheet(), 3);
+
+    dialog.choose(path("sheetmusic/lyrics.rtf"));
+    w->mnuLyrics->trigger();
+    EXPECT_EQ(dialog.shown().back().fileName, "Title 3.rtf");
+    QFile rtf(path("sheetmusic/lyrics.rtf"));
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    const QStringList lines = readRtf(rtf.readAll()).paragraphs;
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[1], "Lyric 3");
+
+    w->mnuAddPage->trigger();  // addresses a new empty page again
+    dialog.choose(path("sheetmusic/page.htm"));
+    w->mnuToHTML->trigger();
+    EXPECT_EQ(dialog.shown().back().fileName, "Title 3.htm");
+    QFile html(path("sheetmusic/page.htm"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(html.readAll()).contains("Lyric 3"));
+    EXPECT_EQ(w->fpSong->activeSheet(), 3);
+}
+
 TEST_F(SheetMusicTest, AFullChartSaysSoAndKeepsItsLastPage)
 {
     SheetMusic* w = open();
@@ -1036,6 +1066,7 @@ TEST_F(SheetMusicTest, LyricSheetHoldsTheCurrentPagesLyricRows)
 
     // The next page's sheet holds only its own lines; an empty title proposes "Song.rtf".
     w->addPage();
+    w->fpSong->setActiveSheet(2);  // turned to, as on its tab
     w->fpSong->setText(1, 42, "footer line");
     const QString second = path("sheetmusic/second.rtf");
     dialog.choose(second);
