@@ -108,6 +108,8 @@ BENCHMARK(SliderChangeToRepaintedPreview)->Unit(benchmark::kMillisecond)->UseRea
 
 void CopyTenPagesIntoPreview(benchmark::State& state)
 {
+    // At 0 the fresh copy is shown as it is; off 0 it would be shifted too.
+    transposition->Slider1->setValue(0);
     for (auto _ : state)
         editor->copyToTranspose();
 }
