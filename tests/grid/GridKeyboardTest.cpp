@@ -541,12 +541,24 @@ TEST(GridHugeTextKinds, EveryOtherTextIsDrawnWhole)
 TEST(GridHugeTextKinds, AHugeCentredLineKeepsItsMiddle)
 {
     const QFont font(QStringLiteral("Arial"), 10);
+    const QFontMetricsF metrics(font);
     const QString huge = wordsOfLength(1000000, 0);
-    const QString shown = grid::visibleText(huge, QFontMetricsF(font), QSizeF(150, 60), Qt::AlignHCenter | Qt::AlignVCenter,
-                                            Qt::LayoutDirectionAuto);
-    EXPECT_GT(shown.size(), 150 / QFontMetricsF(font).averageCharWidth());
-    EXPECT_LT(shown.size(), 2000);
-    EXPECT_EQ(shown, huge.mid((huge.size() - shown.size()) / 2, shown.size()));
+    // Widths a pixel apart: whatever the font, some cuts fall just after a
+    // blank and some just before one.
+    int cutsAfterABlank = 0;
+    int cutsBeforeABlank = 0;
+    for (int width = 100; width <= 200; ++width) {
+        const QString shown = grid::visibleText(huge, metrics, QSizeF(width, 60), Qt::AlignHCenter | Qt::AlignVCenter,
+                                                Qt::LayoutDirectionAuto);
+        EXPECT_GT(shown.size(), width / metrics.averageCharWidth()) << width;
+        ASSERT_LT(shown.size(), 2000) << width;
+        const qsizetype from = (huge.size() - shown.size()) / 2;
+        EXPECT_EQ(shown.toStdString(), huge.mid(from, shown.size()).toStdString()) << width;
+        cutsAfterABlank += huge[from - 1] == QLatin1Char(' ');
+        cutsBeforeABlank += huge[from + shown.size()] == QLatin1Char(' ');
+    }
+    EXPECT_GT(cutsAfterABlank, 0);
+    EXPECT_GT(cutsBeforeABlank, 0);
 }
 
 // Texts of other scripts. Pieces told apart by their numbers, so that no cut
@@ -602,6 +614,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{"RightToLeftWithLatinWords", "\u05e9\u05dc\u05d5\u05dd Amazing grace \u05e2\u05dc\u05d9\u05db\u05dd", true},
                       ScriptCase{"RightToLeftWithPoints", "\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd \u05e2\u05b2\u05dc\u05b5\u05d9\u05db\u05b6\u05dd", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Cut inside a word of the other direction, a centred line would show the
+// word's other end at the cut: the cut moves out of it.
+TEST(GridHugeTextKinds, AHugeCentredLineKeepsWordsOfTheOtherDirectionWhole)
+{
+    const QFont font(QStringLiteral("Arial"), 10);
+    const QFontMetricsF metrics(font);
+    const QString huge =
+        piecesOfLength("Amazing grace \u05e9\u05dc\u05d5\u05dd \u05e2\u05dc\u05d9\u05db\u05dd how sweet", 1000000);
+    const auto splitsAWord = [&](qsizetype at) {
+        return huge[at - 1].direction() == QChar::DirR && huge[at].direction() == QChar::DirR;
+    };
+    for (int width = 100; width <= 200; ++width) {
+        const QString shown = grid::visibleText(huge, metrics, QSizeF(width, 60), Qt::AlignHCenter | Qt::AlignVCenter,
+                                                Qt::LayoutDirectionAuto);
+        ASSERT_LT(shown.size(), 2000) << width;
+        // A part that starts with a Hebrew word carries a mark of the line's direction.
+        const QString part = shown.startsWith(QChar(0x200E)) ? shown.mid(1) : shown;
+        const qsizetype from = huge.indexOf(part, huge.size() / 2 - part.size());
+        ASSERT_TRUE(from >= 0 && from <= huge.size() / 2) << width;
+        EXPECT_FALSE(splitsAWord(from)) << width;
+        EXPECT_FALSE(splitsAWord(from + part.size())) << width;
+    }
+}
 
 TEST(GridHugeTextKinds, ARoomOfNoSizeShowsOnlyItsEdge)
 {

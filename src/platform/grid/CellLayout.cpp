@@ -72,22 +72,26 @@ bool strongIn(QChar c, bool rightToLeft)
 // A run of the other writing direction shows its characters in reverse: cut
 // inside it, it would show others at the cut's side. A cut moves out of such
 // a run (and the neutral characters about it), by at most `most` characters.
+// Blanks, digits and punctuation alone are no such run: a cut among them stays
+// where it is, so that a line of one direction keeps the part it was cut to.
 qsizetype endOutOfRun(QStringView text, qsizetype end, bool rightToLeft, qsizetype most)
 {
     const qsizetype limit = std::min(text.size(), end + most);
     qsizetype at = end;
-    while (at < limit && !strongIn(text[at], rightToLeft))
-        ++at;
-    return at < limit || at == text.size() ? at : end;
+    bool inRun = false;
+    for (; at < limit && !strongIn(text[at], rightToLeft); ++at)
+        inRun = inRun || strongIn(text[at], !rightToLeft);
+    return inRun && (at < limit || at == text.size()) ? at : end;
 }
 
 qsizetype startOutOfRun(QStringView text, qsizetype start, bool rightToLeft, qsizetype most)
 {
     const qsizetype limit = std::max(qsizetype(0), start - most);
     qsizetype at = start;
-    while (at > limit && !strongIn(text[at - 1], rightToLeft))
-        --at;
-    if (at > limit || at == 0) {
+    bool inRun = false;
+    for (; at > limit && !strongIn(text[at - 1], rightToLeft); --at)
+        inRun = inRun || strongIn(text[at - 1], !rightToLeft);
+    if (inRun && (at > limit || at == 0)) {
         while (at > 0 && !takesRoom(text[at]))
             --at;  // onto the character the marks passed belong to
         return at;
