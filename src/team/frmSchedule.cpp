@@ -434,8 +434,13 @@ void frmSchedule::mnuInsertPlayer_Click()
         return std::count_if(list.begin(), list.end(), [](const QString& t) { return !t.isEmpty(); });
     };
     if (filled(moved) < filled(texts)) {
-        MsgBox(QStringLiteral("The last player row of this week is taken, so no player can be inserted. "
-                              "Delete a player of this week first."),
+        // Below the week nothing stops the shift, so the pick lost is the one in the row below the week.
+        const bool belowIsLost = moved.size() == texts.size() && texts.last() != label;
+        MsgBox(belowIsLost ? QStringLiteral("A player moved below this week by an earlier insert would be "
+                                            "overwritten, so no player can be inserted. Delete a player of this "
+                                            "week first.")
+                           : QStringLiteral("The last player row of this week is taken, so no player can be "
+                                            "inserted. Delete a player of this week first."),
                vbInformation);
         return;
     }
