@@ -324,33 +324,21 @@ void frmSchedule::chkShow_MouseUp()
         Prefs::set(dbConnection, schedOnStartUp, QStringLiteral("false"));
         return;
     }
-    // The box goes back to what is stored when there is nothing to show.
-    const auto showStoredChoice = [this] {
-        chkShow->setChecked(Prefs::value(dbConnection, schedOnStartUp) == QLatin1String("true"));
-    };
-    if (MsgBox(QStringLiteral("Would you like to pick a schedule to display?"), vbYesNo) == vbYes) {
-        if (!chooseScheduleFile(false))
-            return;
-        const QString path = frmMDI::instance()->cd.FileName;
-        // A file that does not load is not kept as the start-up schedule.
-        if (!loadSchedule(path)) {
-            showStoredChoice();
-            return;
-        }
-        showSchedule(true);
-        noActiveCell();
-        Prefs::set(dbConnection, scedToUse, path);
-        Prefs::set(dbConnection, schedOnStartUp, QStringLiteral("true"));
+    // Ticked only once a schedule file is shown; otherwise nothing is stored and the grid stays as it was.
+    const bool pick = MsgBox(QStringLiteral("Would you like to pick a schedule to display?"), vbYesNo) == vbYes;
+    QString path;
+    if (!pick)
+        path = Prefs::value(dbConnection, scedToUse);
+    else if (chooseScheduleFile(false))
+        path = frmMDI::instance()->cd.FileName;
+    if (path.isEmpty() || !loadSchedule(path)) {
+        chkShow->setChecked(false);
         return;
     }
-    const QString stored = Prefs::value(dbConnection, scedToUse);
-    if (stored.isEmpty()) {
-        showStoredChoice();
-        return;
-    }
-    loadSchedule(stored);
     showSchedule(true);
     noActiveCell();
+    if (pick)
+        Prefs::set(dbConnection, scedToUse, path);
     Prefs::set(dbConnection, schedOnStartUp, QStringLiteral("true"));
 }
 
