@@ -109,16 +109,17 @@ TEST_F(StartupScheduleTest, RemindersGoIntoFreeCellsOnceAndAFullWeekTakesNone)
     EXPECT_EQ(notes(w, 1), (QStringList{"Perform Anthem", "kept", "Perform Canon"}));
 }
 
-TEST_F(StartupScheduleTest, UnreadableSpecialMusicRowsGiveNoReminder)
+TEST_F(StartupScheduleTest, OnlyRowsWithADateAndAWholeNumberOfWeeksGiveReminders)
 {
     addSpecial("No Date", "sometime", "Yes", "2");
     addSpecial("No Interval", "01/08/06", "Yes", "two");
     addSpecial("Empty Interval", "01/08/06", "Yes", "");
     addSpecial("Good", "01/08/06", "Yes", "1");
+    addSpecial("Many Weeks", "01/08/06", "Yes", " 99999999999 ");  // a whole number, if past any count of weeks
     startWith("true", makeSchedule("s.scd", QDate(2006, 1, 1), 2));
     frmSchedule* w = open();
-    EXPECT_EQ(notes(w, 0), QStringList{"Rehearse Good"});
-    EXPECT_EQ(notes(w, 1), QStringList{"Perform Good"});
+    EXPECT_EQ(notes(w, 0), (QStringList{"Rehearse Good", "Rehearse Many Weeks"}));
+    EXPECT_EQ(notes(w, 1), (QStringList{"Perform Good", "Perform Many Weeks"}));
 }
 
 TEST_F(StartupScheduleTest, OnlyTheExactFlagWithAPathShowsASchedule)
