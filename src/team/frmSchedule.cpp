@@ -346,7 +346,8 @@ void frmSchedule::chkShow_MouseUp()
 
 void frmSchedule::fpSchedule_Change(int col, int row)
 {
-    if (col != colDate)
+    // The title cell holds the schedule's title, which e-Mail needs and Save names the file after.
+    if (col != colDate || row == ScheduleTitleRow)
         return;
     // Month first, as the message asks, whatever the user's regional order.
     const QString date = ServiceDate::normalise(fpSchedule->text(col, row));

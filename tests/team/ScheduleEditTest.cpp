@@ -62,13 +62,24 @@ INSTANTIATE_TEST_SUITE_P(Typed, DateCheckTest,
                                            TypedDate{"12.06.2005", ""}, TypedDate{"Easter", ""},
                                            TypedDate{"02/30/06", ""}, TypedDate{"", ""}));
 
-TEST_F(ScheduleEditTest, TheTitleAndHeaderCellsTakeOnlyDatesToo)
+TEST_F(ScheduleEditTest, TheTitleCellTakesAnyTextWhileTheHeaderCellsTakeOnlyDates)
 {
     frmSchedule* w = open();
-    layOut(w, "01/01/06", "1");
-    msgBox.expect("Format date as mm/dd/yy");
-    type(w->fpSchedule, 1, 1, "My Schedule");
-    EXPECT_TRUE(text(w, 1, 1).isEmpty());
+    layOut(w, "01/01/06", "2");
+    struct Typed {
+        int row;
+        const char* text;
+        bool kept;
+    };
+    for (const Typed& t : {Typed{1, "Easter Schedule", true}, Typed{1, "", true}, Typed{3, "Week", false},
+                           Typed{19, "Date 2", false}}) {
+        SCOPED_TRACE(t.row);
+        if (!t.kept)
+            msgBox.expect("Format date as mm/dd/yy (06/12/05)");
+        type(w->fpSchedule, 1, t.row, t.text);
+        msgBox.verify();
+        EXPECT_EQ(text(w, 1, t.row), t.kept ? t.text : "");
+    }
     // Other columns pass unchanged.
     type(w->fpSchedule, 2, 5, "13/13/13");
     EXPECT_EQ(text(w, 2, 5), "13/13/13");
