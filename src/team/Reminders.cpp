@@ -5,8 +5,11 @@
 #include "platform/grid/GridModel.h"
 #include "team/ScheduleLayout.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace Reminders {
@@ -32,8 +35,15 @@ std::vector<Performance> readPerformances(const db::Connection& db)
          !rs.atEnd(); rs.next()) {
         if (rs.text(2) != QLatin1String("Yes"))
             continue;
+        const QString weeks = rs.text(3).trimmed();
         bool whole = false;
-        const int interval = rs.text(3).trimmed().toInt(&whole);
+        int interval = weeks.toInt(&whole);
+        // The editor takes any run of digits; one too long for an int covers every week before the performance.
+        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+        if (!whole && digits.match(weeks).hasMatch()) {
+            interval = std::numeric_limits<int>::max();
+            whole = true;
+        }
         const QDate playDate = ServiceDate::parse(rs.text(1));
         if (!whole || !playDate.isValid())
             continue;  // nothing to compare with

@@ -35,7 +35,9 @@ constexpr int weekEndRow(int row)
     return row < kFirstHeaderRow ? kFirstHeaderRow - 1 : lastWeekRow((row - kFirstHeaderRow) / kBlockRows);
 }
 
-// The label of column 4 on every week header row, spelt as the program always has.
+// The label of column 4 on every week header row, "Personell" as saved schedule
+// files hold it: Delete and Insert Player find a week's header row by this
+// exact text, and finalizing passes over it.
 QString teamLabel();
 // Column 1 of a week header row.
 QString dateLabel();

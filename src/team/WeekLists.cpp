@@ -142,15 +142,24 @@ void writeTitles(const db::Connection& db, grid::GridModel& schedule,
                       params, [&](const db::RowView& row) { titles[row.text(1)] << row.text(0); });
     }
 
+    using namespace ScheduleLayout;
+    // A row's titles go from it down to the end of its week, 15 rows at most: later titles of a crowded date
+    // are left out rather than written onto the next week's header row.
+    const auto lastTitleRow = [](int row) { return std::min(row + kWeekRows - 1, weekEndRow(row)); };
+    // A set saved again with fewer songs leaves titles that no play backs, so every room about to be written
+    // is emptied first. All of it before any title goes in: a dated row inside another's room would otherwise
+    // erase titles just written there. The title row and the row under it are not a week's.
+    for (const auto& [row, date] : rowsAndDates)
+        if (titles.contains(date))
+            for (int r = std::max(row, kFirstHeaderRow); r <= lastTitleRow(row); ++r)
+                schedule.setText(colSetList, r, QString());
     for (const auto& [row, date] : rowsAndDates) {
         const auto played = titles.constFind(date);
         if (played == titles.constEnd())
             continue;
-        // Later titles of a crowded date are left out rather than written onto the next week's header row.
-        const int room = std::min(ScheduleLayout::kWeekRows, ScheduleLayout::weekEndRow(row) - row + 1);
-        const int count = std::min<int>(int(played->size()), room);
+        const int count = std::min<int>(int(played->size()), lastTitleRow(row) - row + 1);
         for (int n = 0; n < count; ++n)
-            schedule.setText(ScheduleLayout::colSetList, row + n, played->at(n));
+            schedule.setText(colSetList, row + n, played->at(n));
     }
 }
 

@@ -30,14 +30,15 @@ bool isAvailable(const QString& dateText, const QString& vDays, const QString& e
 int maxDrop(int entries);
 
 // Rebuilds the drop-down lists of the team cells of every block position and
-// writes each block's titles into column 3. The picks stay; column 3 is not
-// cleared first. Reads the roster and the play history once each.
+// writes each block's titles into column 3 (writeTitles). The picks stay.
+// Reads the roster and the play history once each.
 void build(const db::Connection& db, grid::GridModel& schedule);
 
 // Writes the titles played on each given row's date into column 3 of that
 // row and the rows below it, no further than the end of that row's week. The
 // date texts are "mm/dd/yy"; titles of a date come in the order they were
-// recorded.
+// recorded. Those cells are emptied first for every row whose date has plays;
+// column 3 of a row whose date has none keeps what it holds.
 void writeTitles(const db::Connection& db, grid::GridModel& schedule,
                  const std::vector<std::pair<int, QString>>& rowsAndDates);
 

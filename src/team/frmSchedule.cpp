@@ -324,33 +324,21 @@ void frmSchedule::chkShow_MouseUp()
         Prefs::set(dbConnection, schedOnStartUp, QStringLiteral("false"));
         return;
     }
-    // The box goes back to what is stored when there is nothing to show.
-    const auto showStoredChoice = [this] {
-        chkShow->setChecked(Prefs::value(dbConnection, schedOnStartUp) == QLatin1String("true"));
-    };
-    if (MsgBox(QStringLiteral("Would you like to pick a schedule to display?"), vbYesNo) == vbYes) {
-        if (!chooseScheduleFile(false))
-            return;
-        const QString path = frmMDI::instance()->cd.FileName;
-        // A file that does not load is not kept as the start-up schedule.
-        if (!loadSchedule(path)) {
-            showStoredChoice();
-            return;
-        }
-        showSchedule(true);
-        noActiveCell();
-        Prefs::set(dbConnection, scedToUse, path);
-        Prefs::set(dbConnection, schedOnStartUp, QStringLiteral("true"));
+    // Ticked only once a schedule file is shown; otherwise nothing is stored and the grid stays as it was.
+    const bool pick = MsgBox(QStringLiteral("Would you like to pick a schedule to display?"), vbYesNo) == vbYes;
+    QString path;
+    if (!pick)
+        path = Prefs::value(dbConnection, scedToUse);
+    else if (chooseScheduleFile(false))
+        path = frmMDI::instance()->cd.FileName;
+    if (path.isEmpty() || !loadSchedule(path)) {
+        chkShow->setChecked(false);
         return;
     }
-    const QString stored = Prefs::value(dbConnection, scedToUse);
-    if (stored.isEmpty()) {
-        showStoredChoice();
-        return;
-    }
-    loadSchedule(stored);
     showSchedule(true);
     noActiveCell();
+    if (pick)
+        Prefs::set(dbConnection, scedToUse, path);
     Prefs::set(dbConnection, schedOnStartUp, QStringLiteral("true"));
 }
 
@@ -358,7 +346,8 @@ void frmSchedule::chkShow_MouseUp()
 
 void frmSchedule::fpSchedule_Change(int col, int row)
 {
-    if (col != colDate)
+    // The title cell holds the schedule's title, which e-Mail needs and Save names the file after.
+    if (col != colDate || row == ScheduleTitleRow)
         return;
     // Month first, as the message asks, whatever the user's regional order.
     const QString date = ServiceDate::normalise(fpSchedule->text(col, row));
@@ -434,8 +423,13 @@ void frmSchedule::mnuInsertPlayer_Click()
         return std::count_if(list.begin(), list.end(), [](const QString& t) { return !t.isEmpty(); });
     };
     if (filled(moved) < filled(texts)) {
-        MsgBox(QStringLiteral("The last player row of this week is taken, so no player can be inserted. "
-                              "Delete a player of this week first."),
+        // Below the week nothing stops the shift, so the pick lost is the one in the row below the week.
+        const bool belowIsLost = moved.size() == texts.size() && texts.last() != label;
+        MsgBox(belowIsLost ? QStringLiteral("A player moved below this week by an earlier insert would be "
+                                            "overwritten, so no player can be inserted. Delete a player of this "
+                                            "week first.")
+                           : QStringLiteral("The last player row of this week is taken, so no player can be "
+                                            "inserted. Delete a player of this week first."),
                vbInformation);
         return;
     }

@@ -45,8 +45,13 @@ public:
         ScheduleOutputs::compactRows(schedule_.grid());
         schedule_.setVisible(true);
     }
-    ~CompactedSchedule()
+    ~CompactedSchedule() { restore(); }
+    // Puts the user's schedule back now, for an output that has more to say afterwards.
+    void restore()
     {
+        if (restored_)
+            return;
+        restored_ = true;
         schedule_.grid().swapState(kept_);
         schedule_.setVisible(true);
     }
@@ -56,6 +61,7 @@ public:
 private:
     fpSpread& schedule_;
     grid::GridModel::State kept_;
+    bool restored_ = false;
 };
 
 }  // namespace
@@ -186,8 +192,15 @@ void frmSchedule::emailSchedule()
     }
     std::optional<BusyPointer> busy(std::in_place);
     setLayoutWidths(fpSchedule->grid());
-    if (fpSchedule->text(1, ScheduleTitleRow).isEmpty())
+    if (fpSchedule->text(1, ScheduleTitleRow).isEmpty()) {
+        // Without a word the user could not tell a refused e-mail from a button that does nothing.
+        compacted.restore();
+        busy.reset();
+        MsgBox(QStringLiteral("The schedule has no title in its first row, so nothing was sent. Please type a title "
+                              "there, or lay out a schedule with New."),
+               vbInformation);
         return;
+    }
     ScheduleOutputs::WeekRange rows{1, fpSchedule->lastDataRow()};
     if (range) {
         const auto found = ScheduleOutputs::findRange(fpSchedule->grid(), txtFrom->text(), txtto->text());

@@ -249,13 +249,6 @@ void frmSchedule::cmdAddPlayer_Click()
                QStringLiteral("Missing Information"));
         return;
     }
-    // Names go out as e-mail display names, where ";" separates people.
-    if (firstName.contains(QLatin1Char(';')) || lastName.contains(QLatin1Char(';'))) {
-        MsgBox(QStringLiteral("A name cannot hold a \";\": e-mail address lists use it to separate people. Please take "
-                              "it out of the first and last name."),
-               vbInformation);
-        return;
-    }
 
     // The person and the name in the players list change together or not at all.
     bool stored = true;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -153,6 +154,12 @@ void frmSpecialMusic::cmdAddCat_Click()
     }
     if (chkNote->isChecked() && txtInterval->text().isEmpty()) {
         MsgBox(QStringLiteral("Provide the number of weeks to set a reminder in the schedule to continute"));
+        return;
+    }
+    // The start-up reminders count weeks with this number; any other text would ask for a reminder that never comes.
+    static const QRegularExpression wholeWeeks(QStringLiteral("^\\s*[0-9]+\\s*$"));
+    if (chkNote->isChecked() && !wholeWeeks.match(txtInterval->text()).hasMatch()) {
+        MsgBox(QStringLiteral("The number of weeks must be a whole number, for example 2."), vbInformation);
         return;
     }
     if (txtInterval->text().isEmpty())

@@ -62,13 +62,24 @@ INSTANTIATE_TEST_SUITE_P(Typed, DateCheckTest,
                                            TypedDate{"12.06.2005", ""}, TypedDate{"Easter", ""},
                                            TypedDate{"02/30/06", ""}, TypedDate{"", ""}));
 
-TEST_F(ScheduleEditTest, TheTitleAndHeaderCellsTakeOnlyDatesToo)
+TEST_F(ScheduleEditTest, TheTitleCellTakesAnyTextWhileTheHeaderCellsTakeOnlyDates)
 {
     frmSchedule* w = open();
-    layOut(w, "01/01/06", "1");
-    msgBox.expect("Format date as mm/dd/yy");
-    type(w->fpSchedule, 1, 1, "My Schedule");
-    EXPECT_TRUE(text(w, 1, 1).isEmpty());
+    layOut(w, "01/01/06", "2");
+    struct Typed {
+        int row;
+        const char* text;
+        bool kept;
+    };
+    for (const Typed& t : {Typed{1, "Easter Schedule", true}, Typed{1, "", true}, Typed{3, "Week", false},
+                           Typed{19, "Date 2", false}}) {
+        SCOPED_TRACE(t.row);
+        if (!t.kept)
+            msgBox.expect("Format date as mm/dd/yy (06/12/05)");
+        type(w->fpSchedule, 1, t.row, t.text);
+        msgBox.verify();
+        EXPECT_EQ(text(w, 1, t.row), t.kept ? t.text : "");
+    }
     // Other columns pass unchanged.
     type(w->fpSchedule, 2, 5, "13/13/13");
     EXPECT_EQ(text(w, 2, 5), "13/13/13");
@@ -159,15 +170,19 @@ TEST_F(ScheduleEditTest, AfterTheLastWeekTheLastPickMovesBelowWhereFinalizingRea
     EXPECT_EQ(text(w, colTeam, 21), "A:1");
     EXPECT_EQ(text(w, colTeam, 35), "Z:last");
     // Once the row below holds that pick, a further insert would overwrite it,
-    // with the week's empty last row as with a pick.
-    const QStringList moved = allTexts(*w->fpSchedule);
-    msgBox.expect("last player row of this week is taken");
-    menu(w, colTeam, 20, w->mnuInsertPlayer);
-    EXPECT_EQ(allTexts(*w->fpSchedule), moved);
-    put(w, colTeam, 34, "Y:next");
-    msgBox.expect("last player row of this week is taken");
-    menu(w, colTeam, 20, w->mnuInsertPlayer);
-    EXPECT_EQ(team(w, 34, 35), (QStringList{"Y:next", "Z:last"}));
+    // with the week's empty last row as with a pick; the refusal names that pick.
+    const QString belowTheWeek = "A player moved below this week by an earlier insert would be overwritten, so no "
+                                 "player can be inserted. Delete a player of this week first.";
+    for (const char* lastRow : {"", "Y:next"}) {
+        SCOPED_TRACE(lastRow);
+        put(w, colTeam, 34, lastRow);
+        const QStringList moved = allTexts(*w->fpSchedule);
+        msgBox.expect(belowTheWeek, vbOK, "Quirevale");
+        menu(w, colTeam, 20, w->mnuInsertPlayer);
+        EXPECT_EQ(msgBox.shown().back().prompt, belowTheWeek);
+        EXPECT_EQ(msgBox.shown().back().icon(), vbInformation);
+        EXPECT_EQ(allTexts(*w->fpSchedule), moved);
+    }
     // Delete pulls the pick below the week back into it.
     menu(w, colTeam, 21, w->mnuDelete);
     EXPECT_EQ(team(w, 33, 35), (QStringList{"Y:next", "Z:last", ""}));

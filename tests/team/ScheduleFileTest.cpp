@@ -204,6 +204,32 @@ TEST_F(ScheduleFileTest, LoadPastBringsBackTheScheduleWithWidthsListsAndTitles)
     EXPECT_EQ(allTexts(*w->fpSchedule), expected);
 }
 
+TEST_F(ScheduleFileTest, LoadPastEmptiesOldTitlesBeforeWritingAnySoADateTypedInAWeekKeepsBoth)
+{
+    frmSchedule* w = open();
+    layOut(w, "01/01/06", "1");
+    put(w, 1, 8, "02/05/06");
+    for (int r = 4; r <= 18; ++r)
+        put(w, colSetList, r, "stale");
+    put(w, 1, 1, "02/05/06");  // a title that reads as a date: the row under it is no week's
+    put(w, colSetList, 2, "kept");
+    msgBox.expect("finalize", vbNo);
+    dialog.choose(schedulePath("typed.scd"));
+    w->cmdSaveSched_Click();
+
+    for (int i = 1; i <= 8; ++i)
+        addPlay(QString("Week %1").arg(i), "01/01/06");
+    addPlay("Typed", "02/05/06");
+    dialog.choose(schedulePath("typed.scd"));
+    w->cmdLoadSched_Click();
+    QStringList titles;
+    for (int r = 4; r <= 19; ++r)
+        titles << text(w, colSetList, r);
+    EXPECT_EQ(titles, (QStringList{"Week 1", "Week 2", "Week 3", "Week 4", "Typed", "Week 6", "Week 7", "Week 8", "",
+                                   "", "", "", "", "", "", ""}));
+    EXPECT_EQ(text(w, colSetList, 2), "kept");
+}
+
 TEST_F(ScheduleFileTest, LoadPastCancelledChangesNothing)
 {
     frmSchedule* w = open();

@@ -1,3 +1,4 @@
+#include "platform/grid/SnapshotFile.h"
 #include "team/WeekLists.h"
 #include "ScheduleFixture.h"
 
@@ -296,5 +297,63 @@ TEST_F(ScheduleGridTest, RefreshKeepsPicksAndColumnThreeAndOffersNewPeople)
     EXPECT_EQ(text(w, 3, 10), "a title since removed");
     EXPECT_EQ(w->fpSchedule->comboItems(4, 4), "Bass:Bob Ray\tPiano:Ann Lee\t");
 }
+
+// The ways a schedule's titles are written anew: Refresh, Load Past and the start-up schedule.
+enum class TitlesBy { Refresh, LoadPast, StartUp };
+
+std::string titlesByName(const ::testing::TestParamInfo<TitlesBy>& info)
+{
+    const char* names[] = {"Refresh", "LoadPast", "StartUp"};
+    return names[int(info.param)];
+}
+
+class StaleTitlesTest : public ScheduleGridTest, public ::testing::WithParamInterface<TitlesBy> {};
+
+TEST_P(StaleTitlesTest, OnlyWeeksWithPlaysLoseTheirOldTitles)
+{
+    // Saved when 01/01/06 had four songs; its set has since been saved again with two.
+    grid::GridModel saved;
+    designGrid(saved);
+    ScheduleLayout::layOut(saved, QDate(2006, 1, 1), 3);
+    for (int r = 4; r <= 7; ++r)
+        saved.setText(colSetList, r, QString("Old %1").arg(r - 3));
+    saved.setText(colSetList, 18, "Old last");
+    saved.setText(colNotes, 5, "Bring capos");
+    saved.setText(colTeam, 4, "Piano:Ann Lee");
+    saved.setText(colSetList, 20, "Removed since");  // 01/08/06 has no plays left
+    saved.setText(colSetList, 40, "typed by the user");
+    const QString file = path("schedules/saved.scd");
+    ASSERT_TRUE(grid::SnapshotFile::save(saved, file));
+    addPlay("New 1", "01/01/06");
+    addPlay("New 2", "01/01/06");
+
+    frmSchedule* w = nullptr;
+    switch (GetParam()) {
+    case TitlesBy::Refresh:
+        w = open();
+        ASSERT_TRUE(grid::SnapshotFile::load(w->fpSchedule->grid(), file));
+        w->cmdRefresh->click();
+        break;
+    case TitlesBy::LoadPast:
+        w = open();
+        dialog.choose(file);
+        w->cmdLoadSched->click();
+        break;
+    case TitlesBy::StartUp:
+        exec("UPDATE prefs SET var_value = 'true' WHERE var_name = 'SchedOnStartUp'");
+        exec("UPDATE prefs SET var_value = ? WHERE var_name = 'ScedToUse'", {file});
+        w = open();
+        break;
+    }
+    fpSpread expected;
+    ASSERT_TRUE(grid::SnapshotFile::load(expected.grid(), file));
+    expected.clearRange(colSetList, 4, colSetList, 18);
+    expected.setText(colSetList, 4, "New 1");
+    expected.setText(colSetList, 5, "New 2");
+    EXPECT_EQ(allTexts(*w->fpSchedule), allTexts(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, StaleTitlesTest,
+                         ::testing::Values(TitlesBy::Refresh, TitlesBy::LoadPast, TitlesBy::StartUp), titlesByName);
 
 }  // namespace

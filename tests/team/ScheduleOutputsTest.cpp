@@ -2,6 +2,7 @@
 #include "email/HandOverFile.h"
 #include "email/frmEmail.h"
 #include "platform/grid/PrintSettings.h"
+#include "platform/ui/BusyPointer.h"
 #include "support/PdfText.h"
 #include "team/ScheduleOutputs.h"
 
@@ -294,18 +295,30 @@ TEST_F(ScheduleOutputsTest, EmailOfABadRange_IsRefusedWithTheDateMessage)
     }
 }
 
-TEST_F(ScheduleOutputsTest, EmailWithoutATitle_SendsNothingSaysNothingAndShowsTheGrid)
+TEST_F(ScheduleOutputsTest, EmailWithoutATitle_SendsNothingSaysWhyAndShowsTheGrid)
 {
-    frmSchedule* w = threeWeeks();
-    w->cmdClearSched_Click();
-    EXPECT_TRUE(w->fpSchedule->isHidden());
-    const QStringList before = allTexts(*w->fpSchedule);
-    const std::vector<double> widthsBefore = widths(w);
-    chooseWhole(w, true);
-    w->cmdSend->click();
-    EXPECT_EQ(WindowRegistry::instance().find<frmEmail>(), nullptr);
-    EXPECT_TRUE(msgBox.shown().empty());
-    expectRestored(w, before, widthsBefore);
+    const QString noTitle = "The schedule has no title in its first row, so nothing was sent. Please type a title "
+                            "there, or lay out a schedule with New.";
+    for (bool cleared : {true, false}) {
+        SCOPED_TRACE(cleared ? "cleared" : "title typed away");
+        frmSchedule* w = threeWeeks();
+        if (cleared)
+            w->cmdClearSched_Click();
+        else
+            type(w->fpSchedule, 1, 1, "");
+        const QStringList before = allTexts(*w->fpSchedule);
+        const std::vector<double> widthsBefore = widths(w);
+        chooseWhole(w, true);
+        msgBox.expect(noTitle, vbOK, "Quirevale");
+        w->cmdSend->click();
+        msgBox.verify();
+        ASSERT_FALSE(msgBox.shown().empty());
+        EXPECT_EQ(msgBox.shown().back().prompt, noTitle);
+        EXPECT_EQ(msgBox.shown().back().icon(), vbInformation);
+        EXPECT_EQ(WindowRegistry::instance().find<frmEmail>(), nullptr);
+        EXPECT_FALSE(BusyPointer::active());
+        expectRestored(w, before, widthsBefore);
+    }
 }
 
 TEST_F(ScheduleOutputsTest, AddingAndRemovingANote_LeavesTheScheduleInTheMessage)

@@ -109,16 +109,17 @@ TEST_F(StartupScheduleTest, RemindersGoIntoFreeCellsOnceAndAFullWeekTakesNone)
     EXPECT_EQ(notes(w, 1), (QStringList{"Perform Anthem", "kept", "Perform Canon"}));
 }
 
-TEST_F(StartupScheduleTest, UnreadableSpecialMusicRowsGiveNoReminder)
+TEST_F(StartupScheduleTest, OnlyRowsWithADateAndAWholeNumberOfWeeksGiveReminders)
 {
     addSpecial("No Date", "sometime", "Yes", "2");
     addSpecial("No Interval", "01/08/06", "Yes", "two");
     addSpecial("Empty Interval", "01/08/06", "Yes", "");
     addSpecial("Good", "01/08/06", "Yes", "1");
+    addSpecial("Many Weeks", "01/08/06", "Yes", " 99999999999 ");  // a whole number, if past any count of weeks
     startWith("true", makeSchedule("s.scd", QDate(2006, 1, 1), 2));
     frmSchedule* w = open();
-    EXPECT_EQ(notes(w, 0), QStringList{"Rehearse Good"});
-    EXPECT_EQ(notes(w, 1), QStringList{"Perform Good"});
+    EXPECT_EQ(notes(w, 0), (QStringList{"Rehearse Good", "Rehearse Many Weeks"}));
+    EXPECT_EQ(notes(w, 1), (QStringList{"Perform Good", "Perform Many Weeks"}));
 }
 
 TEST_F(StartupScheduleTest, OnlyTheExactFlagWithAPathShowsASchedule)
@@ -191,49 +192,62 @@ TEST_F(StartupScheduleTest, AnsweringNoShowsTheStoredFile)
     EXPECT_EQ(text(w, 1, 4), "02/05/06");
     EXPECT_FALSE(w->fpSchedule->isHidden());
     EXPECT_EQ(pref("SchedOnStartUp"), "true");
-
-    // With no stored file there is nothing to show: nothing is said or stored.
-    QTest::mouseClick(w->chkShow, Qt::LeftButton);
-    w->cmdClearSched_Click();
-    startWith("false", "");
-    msgBox.expect("pick a schedule", vbNo);
-    QTest::mouseClick(w->chkShow, Qt::LeftButton);
-    msgBox.verify();
-    EXPECT_FALSE(w->chkShow->isChecked()) << "as the stored value says";
-    EXPECT_TRUE(w->fpSchedule->isHidden());
-    EXPECT_EQ(pref("SchedOnStartUp"), "false");
-    EXPECT_EQ(pref("ScedToUse"), "");
 }
 
-TEST_F(StartupScheduleTest, ACancelledPickStoresNothingAndAFileThatDoesNotLoadIsReported)
+// An answer that ends with no schedule loaded from a file.
+struct NothingShown {
+    const char* name;
+    int answer;
+    const char* picked;      // the file chosen after Yes; empty: the dialog is cancelled
+    const char* storedFile;  // ScedToUse
+    const char* message;     // the load's report; empty: nothing is said
+};
+
+class NothingShownTest : public StartupScheduleTest, public ::testing::WithParamInterface<NothingShown> {};
+
+TEST_P(NothingShownTest, StoresNothingLeavesTheGridAndUnticksTheBox)
 {
-    startWith("false", "");
-    frmSchedule* w = open();
-    layOut(w, "01/01/06", "1");
-    const QStringList before = allTexts(*w->fpSchedule);
-
-    msgBox.expect("pick a schedule", vbYes);
-    dialog.cancel();
-    QTest::mouseClick(w->chkShow, Qt::LeftButton);
-    EXPECT_TRUE(w->chkShow->isChecked());
-    EXPECT_EQ(pref("SchedOnStartUp"), "false");
-    EXPECT_EQ(allTexts(*w->fpSchedule), before);
-
-    QTest::mouseClick(w->chkShow, Qt::LeftButton);  // unticked
     QFile foreign(path("schedules/foreign.scd"));
     ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
     foreign.write("not a schedule at all");
     foreign.close();
-    msgBox.expect("pick a schedule", vbYes);
-    dialog.choose(foreign.fileName());
-    msgBox.expect("foreign.scd");
-    QTest::mouseClick(w->chkShow, Qt::LeftButton);
-    EXPECT_EQ(allTexts(*w->fpSchedule), before);
-    // Not kept as the start-up schedule.
-    EXPECT_EQ(pref("ScedToUse"), "");
-    EXPECT_EQ(pref("SchedOnStartUp"), "false");
-    EXPECT_FALSE(w->chkShow->isChecked());
+    const NothingShown& c = GetParam();
+    const QString stored = *c.storedFile ? path(QString("schedules/") + c.storedFile) : QString();
+
+    startWith("false", "");
+    frmSchedule* w = open();
+    layOut(w, "01/01/06", "1");
+    w->fpSchedule->setVisible(false);  // as unticking the box leaves it
+    const QStringList before = allTexts(*w->fpSchedule);
+    for (const char* flag : {"false", "true"}) {
+        SCOPED_TRACE(flag);
+        startWith(flag, stored);
+        msgBox.expect("Would you like to pick a schedule to display?", c.answer);
+        if (c.answer == vbYes) {
+            if (*c.picked)
+                dialog.choose(path(QString("schedules/") + c.picked));
+            else
+                dialog.cancel();
+        }
+        if (*c.message)
+            msgBox.expect(c.message);
+        QTest::mouseClick(w->chkShow, Qt::LeftButton);
+        msgBox.verify();
+        EXPECT_FALSE(w->chkShow->isChecked());
+        EXPECT_TRUE(w->fpSchedule->isHidden());
+        EXPECT_EQ(allTexts(*w->fpSchedule), before);
+        EXPECT_EQ(pref("SchedOnStartUp"), flag);
+        EXPECT_EQ(pref("ScedToUse"), stored);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CheckBox, NothingShownTest,
+    ::testing::Values(NothingShown{"YesThenCancel", vbYes, "", "", ""},
+                      NothingShown{"YesWithAFileThatDoesNotLoad", vbYes, "foreign.scd", "", "foreign.scd"},
+                      NothingShown{"NoWithNoStoredFile", vbNo, "", "", ""},
+                      NothingShown{"NoWithAStoredFileThatDoesNotLoad", vbNo, "", "gone.scd", "gone.scd"}),
+    [](const ::testing::TestParamInfo<NothingShown>& info) { return std::string(info.param.name); });
 
 TEST_F(StartupScheduleTest, TheProgramsOwnTickStoresNothing)
 {

@@ -186,22 +186,14 @@ TEST_F(RosterTest, NewPerson_IsStoredListedAndOfferedAtOnceWhileTheEditorStaysAN
     EXPECT_EQ(count("SELECT COUNT(*) FROM personell WHERE lName = ?", {QString::fromUtf8("Ångström")}), 2);
 }
 
-TEST_F(RosterTest, MissingFirstNameOrFirstRoleOrASemicolonInTheName_IsRefusedAndNothingChanges)
+TEST_F(RosterTest, MissingFirstNameOrFirstRole_IsRefusedAndNothingChanges)
 {
     addPerson({"Ann", "Lee", "Piano"});
     frmSchedule* w = open();
     const QString required = "First Name and  1 Role field is required.";
-    // Names go out as e-mail display names, where ";" separates people.
-    const QString semicolon = "A name cannot hold a \";\"";
-    const std::vector<std::tuple<Fields, QString, QString>> cases{
-        {Fields{"", "Lee", "Piano"}, required, "Missing Information"},
-        {Fields{"Ann", "Lee", ""}, required, "Missing Information"},
-        {Fields{"", "", ""}, required, "Missing Information"},
-        {Fields{"Smith; Jr", "Lee", "Piano"}, semicolon, "Quirevale"},
-        {Fields{"Ann", "Lee;Ray", "Piano"}, semicolon, "Quirevale"},
-    };
+    const std::vector<Fields> cases{{"", "Lee", "Piano"}, {"Ann", "Lee", ""}, {"", "", ""}};
     for (bool editing : {false, true}) {
-        for (const auto& [f, message, title] : cases) {
+        for (const Fields& f : cases) {
             SCOPED_TRACE((editing ? "editing " : "new ") + f.first.toStdString() + "/" + f.last.toStdString() + "/" +
                          f.role.toStdString());
             if (editing)
@@ -209,15 +201,29 @@ TEST_F(RosterTest, MissingFirstNameOrFirstRoleOrASemicolonInTheName_IsRefusedAnd
             else
                 w->cmdClrPlayer->click();
             typePerson(w, f);
-            msgBox.expect(message, vbOK, title);
+            msgBox.expect(required, vbOK, "Missing Information");
             w->cmdAddPlayer->click();
-            if (message == required) {
-                EXPECT_EQ(msgBox.shown().back().prompt, required);
-            }
+            EXPECT_EQ(msgBox.shown().back().prompt, required);
             EXPECT_EQ(msgBox.shown().back().icon(), vbInformation);
             EXPECT_EQ(scalar("SELECT group_concat(fName || lName || role) FROM personell"), "AnnLeePiano");
         }
     }
+}
+
+TEST_F(RosterTest, ASemicolonInAName_IsStoredAsTypedAndSuchAPersonCanBeUpdated)
+{
+    addPerson({"Ann", "Lee;Ray", "Piano"});  // stored before names with ";" were taken as typed
+    frmSchedule* w = open();
+    choose(w, "Ann Lee;Ray");
+    type(w->fpPerson, 1, 3, "Keys");
+    w->cmdAddPlayer->click();
+    EXPECT_EQ(scalar("SELECT fName || '|' || lName || '|' || role FROM personell WHERE ID = 1"), "Ann|Lee;Ray|Keys");
+
+    w->cmdClrPlayer->click();
+    typePerson(w, {"Smith; Jr", "Ann", "Bass"});
+    w->cmdAddPlayer->click();
+    EXPECT_EQ(scalar("SELECT fName || '|' || lName || '|' || role FROM personell WHERE ID = 2"), "Smith; Jr|Ann|Bass");
+    EXPECT_EQ(listItems(w), (QStringList{"Smith; Jr Ann", "Ann Lee;Ray"}));
 }
 
 TEST_F(RosterTest, Rename_CarriesTheNewNameIntoThePlayersListByNameText)

@@ -111,7 +111,8 @@ TEST_F(SpecialMusicTest, AddUpdate_StoresWhatTheEditorHolds)
         {"reminder with weeks", "03/15/2026", true, "3", false, "03/15/26|Yes|3"},
         {"weeks typed, then unticked", "3/15/26", true, "3", true, "03/15/26|No|3"},
         {"no date", "", false, "", false, "|No|0"},
-        {"weeks text as typed", "03/15/26", true, "two", false, "03/15/26|Yes|two"},
+        {"weeks with blanks around them", "03/15/26", true, " 2 ", false, "03/15/26|Yes| 2 "},
+        {"weeks text as typed without a reminder", "03/15/26", false, "2.5", false, "03/15/26|No|2.5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,6 +161,30 @@ TEST_F(SpecialMusicTest, MissingTitleOrWeeks_IsRefusedWithItsMessage)
         EXPECT_EQ(msgBox.shown().back().icon(), 0) << "no icon";
         EXPECT_EQ(window()->txtInterval->text(), "") << "the box is not filled when refused";
         EXPECT_EQ(rows(), "Keep|03/01/26|No|0");
+    }
+}
+
+TEST_F(SpecialMusicTest, ReminderWeeksThatAreNotAWholeNumber_AreRefused)
+{
+    addRow("Keep", "03/01/26", "Yes", "2");
+    window();
+    const QString message = "The number of weeks must be a whole number, for example 2.";
+    for (bool editing : {true, false}) {
+        for (const char* weeks : {"2 weeks", "2.5", "two", "-1", "+2", "1 2", " "}) {
+            SCOPED_TRACE(std::string(editing ? "editing " : "new ") + "'" + weeks + "'");
+            if (editing)
+                clickRow(1);
+            else
+                window()->Command1->click();
+            fill("Changed", "03/08/26", true, weeks);
+            msgBox.expect(message, vbOK, "Quirevale");
+            window()->cmdAddCat->click();
+            ASSERT_FALSE(msgBox.shown().empty());
+            EXPECT_EQ(msgBox.shown().back().prompt, message);
+            EXPECT_EQ(msgBox.shown().back().icon(), vbInformation);
+            EXPECT_EQ(window()->txtInterval->text(), weeks);
+            EXPECT_EQ(rows(), "Keep|03/01/26|Yes|2");
+        }
     }
 }
 
