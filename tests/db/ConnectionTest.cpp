@@ -162,6 +162,9 @@ TEST_F(ConnectionTest, RepeatedWritesTakeTheirOwnValuesAndFollowTheOpenFile)
     EXPECT_EQ(c.execute(insert, {2, QString()}), 1);
     EXPECT_EQ(c.lastInsertId(), 2);
     EXPECT_EQ(c.execute(QStringLiteral("UPDATE songs SET title = ? WHERE ID > ?"), {"Both", 0}), 2);
+    // A statement that hands back rows stays open on its write until it is
+    // reset: kept unreset, it would lock out every other writer.
+    c.execute(QStringLiteral("UPDATE songs SET artist = ? WHERE ID > ? RETURNING ID"), {"", 0});
 
     db::Connection other;  // a second writer sees no lock left behind
     openOrFail(other);

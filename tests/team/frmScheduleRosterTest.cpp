@@ -212,7 +212,7 @@ TEST_F(RosterTest, MissingFirstNameOrFirstRole_IsRefusedAndNothingChanges)
 
 TEST_F(RosterTest, ASemicolonInAName_IsStoredAsTypedAndSuchAPersonCanBeUpdated)
 {
-    addPerson({"Ann", "Lee;Ray", "Piano"});  // stored before names with ";" were taken as typed
+    addPerson({"Ann", "Lee;Ray", "Piano"});  // a person whose last name holds a ";"
     frmSchedule* w = open();
     choose(w, "Ann Lee;Ray");
     type(w->fpPerson, 1, 3, "Keys");
