@@ -14,6 +14,12 @@
 
 namespace Reminders {
 
+bool isWholeNumberOfWeeks(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    return digits.match(text.trimmed()).hasMatch();
+}
+
 namespace {
 
 QDate sundayOnOrBefore(const QDate& date)
@@ -35,12 +41,11 @@ std::vector<Performance> readPerformances(const db::Connection& db)
          !rs.atEnd(); rs.next()) {
         if (rs.text(2) != QLatin1String("Yes"))
             continue;
-        const QString weeks = rs.text(3).trimmed();
+        const QString weeks = rs.text(3);
         bool whole = false;
-        int interval = weeks.toInt(&whole);
-        // The editor takes any run of digits; one too long for an int covers every week before the performance.
-        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-        if (!whole && digits.match(weeks).hasMatch()) {
+        int interval = weeks.trimmed().toInt(&whole);
+        // A run of digits too long for an int covers every week before the performance.
+        if (!whole && isWholeNumberOfWeeks(weeks)) {
             interval = std::numeric_limits<int>::max();
             whole = true;
         }

@@ -14,6 +14,10 @@ class GridModel;
 // written into the notes column of the schedule's weeks when it opens.
 namespace Reminders {
 
+// A reminder interval as the special-music window takes it: one or more
+// digits, blanks around them allowed.
+bool isWholeNumberOfWeeks(const QString& text);
+
 // Whole weeks between the Sunday-to-Saturday weeks that hold the two dates,
 // without sign.
 int weeksBetween(const QDate& a, const QDate& b);

@@ -7,12 +7,12 @@
 #include "platform/ui/TabOrder.h"
 #include "platform/ui/Twips.h"
 #include "shell/Module1.h"
+#include "team/Reminders.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -157,8 +157,7 @@ void frmSpecialMusic::cmdAddCat_Click()
         return;
     }
     // The start-up reminders count weeks with this number; any other text would ask for a reminder that never comes.
-    static const QRegularExpression wholeWeeks(QStringLiteral("^\\s*[0-9]+\\s*$"));
-    if (chkNote->isChecked() && !wholeWeeks.match(txtInterval->text()).hasMatch()) {
+    if (chkNote->isChecked() && !Reminders::isWholeNumberOfWeeks(txtInterval->text())) {
         MsgBox(QStringLiteral("The number of weeks must be a whole number, for example 2."), vbInformation);
         return;
     }
