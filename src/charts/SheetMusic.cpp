@@ -370,7 +370,7 @@ void SheetMusic::mnuSubMove_Click()
     pendingChord = fpSong->text(col, row);
     fpSong->setText(col, row, QString());
     if (!pendingChord.isEmpty())
-        lifted_ = LiftedChord{fpSong->sheet(), col, row, pendingChord};
+        lifted_ = LiftedChord{fpSong->sheet(), col, row};
 }
 
 // A chord lifted by Move and replaced before it was placed would be lost:
@@ -387,7 +387,7 @@ void SheetMusic::putBackLiftedChord()
         return;
     const int addressed = fpSong->sheet();
     fpSong->setSheet(lifted.page);
-    fpSong->setText(lifted.col, lifted.row, lifted.chord);
+    fpSong->setText(lifted.col, lifted.row, pendingChord);
     fpSong->setSheet(addressed);
 }
 

@@ -20,8 +20,8 @@ class QToolButton;
 // "SheetMusic": the chord-chart editor. A chart is a stack of chart pages,
 // one sheet of fpSong each. The user sees the shown page; the program's cell
 // operations address the current page, which Add Page and the import move to
-// a new last page out of sight, so a click, Move, New and the import's Done
-// first address the page in view. A chord built in the Note Maker (or lifted
+// a new last page out of sight, so the commands on cells, New, the import's
+// Done and the outputs of one page first address the page in view. A chord built in the Note Maker (or lifted
 // by Move) waits in pendingChord until a click on a cell places it.
 class SheetMusic : public ChildWindow {
     Q_OBJECT
@@ -148,7 +148,6 @@ private:
         int page = 0;
         int col = 0;
         int row = 0;
-        QString chord;
     };
     std::optional<LiftedChord> lifted_;
 
