@@ -159,7 +159,7 @@ bool Connection::isOpen() const
     return QSqlDatabase::contains(name_) && database(name_).isOpen();
 }
 
-QSqlQuery Connection::prepare(const QString& sql, const QVariantList& params) const
+QSqlQuery Connection::prepared(const QString& sql) const
 {
     if (!isOpen())
         throw Failure(Failure::DatabaseError, QStringLiteral("The database is not open."));
@@ -167,6 +167,12 @@ QSqlQuery Connection::prepare(const QString& sql, const QVariantList& params) co
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         throw failureOf(query.lastError());
+    return query;
+}
+
+QSqlQuery Connection::prepare(const QString& sql, const QVariantList& params) const
+{
+    QSqlQuery query = prepared(sql);
     bindAll(query, params);
     if (!query.exec())
         throw failureOf(query.lastError());
@@ -180,17 +186,13 @@ Recordset Connection::query(const QString& sql, const QVariantList& params) cons
 
 int Connection::execute(const QString& sql, const QVariantList& params)
 {
-    if (!isOpen())
-        throw Failure(Failure::DatabaseError, QStringLiteral("The database is not open."));
     // Kept prepared: preparing an insert into played_on compiles its triggers
     // too, which costs several times the insert itself, and a set import or a
-    // saved set runs the same few statements many times over.
+    // saved set runs the same few statements many times over. close() drops
+    // them all, so none runs on a closed or another file.
     auto kept = writes_.find(sql);
     if (kept == writes_.end()) {
-        QSqlQuery query(database(name_));
-        query.setForwardOnly(true);
-        if (!query.prepare(sql))
-            throw failureOf(query.lastError());
+        QSqlQuery query = prepared(sql);
         if (writes_.size() >= kKeptWrites)
             writes_.clear();
         kept = writes_.insert(sql, query);

@@ -75,6 +75,9 @@ public:
     };
 
 private:
+    // A statement prepared on the open database, not yet run.
+    QSqlQuery prepared(const QString& sql) const;
+    // A statement prepared, bound and run.
     QSqlQuery prepare(const QString& sql, const QVariantList& params) const;
 
     QString name_;
