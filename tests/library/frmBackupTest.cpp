@@ -9,12 +9,10 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
-#include <QCompleter>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
@@ -533,29 +531,10 @@ TEST_F(BackupTest, RestoreAcceptsItsOwnNamesInTheOpenedBackupFolderAfterASchedul
     writeFile(path("saved sets/Set For 03_01_26.set"), "changed since");
     ASSERT_NE(dump(), backedUp);
 
-    // Types into the name box, if anything, and presses Enter there; the name
-    // the box held.
-    const auto enterName = [](QFileDialog* shown, const QString& typed = {}) {
-        auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name) {
-            ADD_FAILURE() << "no name box";
-            return QString();
-        }
-        if (!typed.isEmpty()) {
-            name->clear();
-            QTest::keyClicks(name, typed);
-        }
-        // Enter goes to the dialog, not to the completion list.
-        if (name->completer() && name->completer()->popup())
-            name->completer()->popup()->hide();
-        const QString held = name->text();
-        QTest::keyClick(name, Qt::Key_Return);
-        return held;
-    };
     frmSchedule* schedule = WindowRegistry::instance().open<frmSchedule>();
     msgBox.expect("finalize", vbNo);
     dialog.withRealDialogs([&] { schedule->cmdSaveSched_Click(); },
-                           {[&](QFileDialog* shown) { enterName(shown, "March"); }});
+                           {[&](QFileDialog* shown) { enterFileName(shown, "March"); }});
     ASSERT_TRUE(QFile::exists(path("schedules/March.scd")));
     const CommonDialog& cd = mdi().cd;
     const QString filter = cd.Filter;
@@ -567,7 +546,7 @@ TEST_F(BackupTest, RestoreAcceptsItsOwnNamesInTheOpenedBackupFolderAfterASchedul
         return [=](QFileDialog* shown) {
             EXPECT_EQ(shown->selectedNameFilter().toStdString(), "SCD Files (*.scd)") << "the schedule's filter";
             shown->setDirectory(folder);
-            EXPECT_EQ(enterName(shown).toStdString(), offered.toStdString());
+            EXPECT_EQ(enterFileName(shown).toStdString(), offered.toStdString());
         };
     };
     msgBox.expect("Restored Database To: ", vbOK, "Copy(s) Sucessfull!");

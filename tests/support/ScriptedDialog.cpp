@@ -1,10 +1,14 @@
 #include "support/ScriptedDialog.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 ScriptedDialog::ScriptedDialog()
@@ -80,4 +84,48 @@ void realFileDialogs(const std::function<void()>& show, std::vector<std::functio
     QTimer::singleShot(0, &alive, next);
     show();
     EXPECT_EQ(done, acts.size()) << "another number of dialogs was shown than expected";
+}
+
+QString enterFileName(QFileDialog* dialog, const QString& typed)
+{
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name) {
+        ADD_FAILURE() << "no name box";
+        return QString();
+    }
+    if (!typed.isEmpty()) {
+        name->clear();
+        QTest::keyClicks(name, typed);
+    }
+    // Enter goes to the dialog, not to the completion list.
+    if (name->completer() && name->completer()->popup())
+        name->completer()->popup()->hide();
+    const QString held = name->text();
+    QTest::keyClick(name, Qt::Key_Return);
+    return held;
+}
+
+QStringList listedFiles(QFileDialog* dialog, const QStringList& expected)
+{
+    QStringList listed;
+    auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!files) {
+        ADD_FAILURE() << "no file list";
+        return listed;
+    }
+    // The folder is read in the background.
+    (void)QTest::qWaitFor(
+        [&] {
+            listed.clear();
+            const QAbstractItemModel* model = files->model();
+            for (int r = 0; r < model->rowCount(files->rootIndex()); ++r) {
+                const QModelIndex index = model->index(r, 0, files->rootIndex());
+                if (model->flags(index) & Qt::ItemIsEnabled)
+                    listed << index.data().toString();
+            }
+            listed.sort();
+            return listed == expected;
+        },
+        1000);
+    return listed;
 }

@@ -39,3 +39,11 @@ private:
 // file that exists). A dialog left open after its act is cancelled; a box Qt
 // shows by itself fails the test, as does another number of dialogs.
 void realFileDialogs(const std::function<void()>& show, std::vector<std::function<void(QFileDialog*)>> acts);
+
+// In one of Qt's own file dialogs: types `typed` into the name box (when not
+// empty) and presses Enter there, as a user would; the name the box held.
+QString enterFileName(QFileDialog* dialog, const QString& typed = {});
+
+// The files the dialog's list shows, sorted, once it shows `expected` (or
+// after a second, whatever it shows then).
+QStringList listedFiles(QFileDialog* dialog, const QStringList& expected);

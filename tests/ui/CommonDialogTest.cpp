@@ -4,7 +4,6 @@
 #include "support/ScriptedDialog.h"
 #include "support/ScriptedMsgBox.h"
 
-#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -12,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
-#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,16 +196,7 @@ TEST(CommonDialog, TheRealSaveDialogAsksAboutTheFileWithItsExtension)
     cd.Filter = "SET Files|*.set";
     cd.Flags = CommonDialog::cdlOFNOverwritePrompt;
     cd.InitDir = folder.path();
-    auto typeAndAccept = [](QFileDialog* dialog) {
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->clear();
-        QTest::keyClicks(name, "Set For 03_08_26");
-        if (name->completer() && name->completer()->popup())
-            name->completer()->popup()->hide();
-        ASSERT_EQ(name->text(), "Set For 03_08_26");
-        QTest::keyClick(name, Qt::Key_Return);
-    };
+    auto typeAndAccept = [](QFileDialog* dialog) { EXPECT_EQ(enterFileName(dialog, "Set For 03_08_26"), "Set For 03_08_26"); };
     // After No the dialog is back in the same folder with the name as typed.
     auto acceptAgain = [&](QFileDialog* dialog) {
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -252,23 +241,7 @@ TEST(CommonDialog, EveryRealNameFilterListsTheFilesItsPatternsName)
         cd.FilterIndex = c.index;
         cd.InitDir = folder.path();
         QStringList listed;
-        auto readList = [&](QFileDialog* dialog) {
-            auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-            ASSERT_NE(files, nullptr);
-            // The files the list shows, once the folder is read.
-            auto shown = [&] {
-                listed.clear();
-                const QAbstractItemModel* model = files->model();
-                for (int r = 0; r < model->rowCount(files->rootIndex()); ++r) {
-                    const QModelIndex index = model->index(r, 0, files->rootIndex());
-                    if (model->flags(index) & Qt::ItemIsEnabled)
-                        listed << index.data().toString();
-                }
-                listed.sort();
-                return listed == c.listed;
-            };
-            (void)QTest::qWaitFor(shown, 1000);
-        };
+        auto readList = [&](QFileDialog* dialog) { listed = listedFiles(dialog, c.listed); };
         realFileDialogs([&] { cd.ShowOpen(); }, {readList});
         EXPECT_EQ(listed.join(' ').toStdString(), c.listed.join(' ').toStdString())
             << c.filter.toStdString() << ", filter " << c.index;
