@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -841,6 +842,38 @@ TEST_F(SheetMusicTest, SaveAddsTheChartExtensionAndAttachesThatFile)
     EXPECT_EQ(QDir(path("sheetmusic")).entryList({"Amazing Grace*"}, QDir::Files),
               QStringList{"Amazing Grace.qvs"});
     EXPECT_EQ(w->frmAssign->lblAssign->text(), "Song Location: " + path("sheetmusic/Amazing Grace.qvs"));
+}
+
+// Through Qt's own dialogs: the chart saved under a typed name gets its
+// extension, Open lists it again and loads it, a second save under the name
+// asks before replacing it, and Attach To DB offers that file.
+TEST_F(SheetMusicTest, ARealDialogSavesTheChartThatOpenListsAgainAndAttachOffers)
+{
+    SheetMusic* w = open();
+    w->fpSong->setText(1, 1, "Amazing Grace");
+    const QString written = path("sheetmusic/Amazing Grace.qvs");
+    msgBox.expect("Would you like to associate this music to a song in the database?", vbNo);
+    dialog.withRealDialogs([&] { w->mnuSave->trigger(); },
+                           {[](QFileDialog* shown) { enterFileName(shown, "Amazing Grace"); }});
+    ASSERT_TRUE(QFile::exists(written));
+
+    w->mnuNew->trigger();
+    QStringList listed;
+    dialog.withRealDialogs([&] { w->mnuOpen->trigger(); }, {[&](QFileDialog* shown) {
+                               listed = listedFiles(shown, {"Amazing Grace.qvs"});
+                               enterFileName(shown, "Amazing Grace.qvs");
+                           }});
+    EXPECT_EQ(listed, QStringList{"Amazing Grace.qvs"});
+    EXPECT_EQ(w->fpSong->text(1, 1), "Amazing Grace");
+
+    msgBox.expect(QDir::toNativeSeparators(written) + " already exists.", vbYes);
+    msgBox.expect("Would you like to associate this music to a song in the database?", vbNo);
+    dialog.withRealDialogs([&] { w->mnuSave->trigger(); },
+                           {[](QFileDialog* shown) { enterFileName(shown, "Amazing Grace"); }});
+    msgBox.verify();
+
+    w->mnuAttachToDB->trigger();
+    EXPECT_EQ(w->frmAssign->lblAssign->text(), "Song Location: " + written);
 }
 
 TEST_F(SheetMusicTest, AFileThatIsNotAChartLeavesTheChartAsItWas)

@@ -94,7 +94,9 @@ QString enterFileName(QFileDialog* dialog, const QString& typed)
         return QString();
     }
     if (!typed.isEmpty()) {
-        name->clear();
+        // Typed over what the box holds, as a user does: emptied first, the
+        // box would leave the folder itself selected in an open dialog.
+        name->selectAll();
         QTest::keyClicks(name, typed);
     }
     // Enter goes to the dialog, not to the completion list.
