@@ -81,15 +81,25 @@ void NewThirtyOneWeeks(benchmark::State& state)
 }
 BENCHMARK(NewThirtyOneWeeks)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
+// The titles played on these dates, read to the end with the week lists' query.
+int titlesPlayedOn(const QVariantList& dates)
+{
+    QString marks = "?";
+    for (qsizetype i = 1; i < dates.size(); ++i)
+        marks += ", ?";
+    int titles = 0;
+    dbConnection.forEachRow("SELECT title, played_date FROM played_on WHERE played_date IN (" + marks +
+                                ") ORDER BY played_date, ID",
+                            dates, [&](const db::RowView&) { ++titles; });
+    return titles;
+}
+
 // The two queries the week lists cannot do without, read to the end.
 void NewQueriesAlone(benchmark::State& state)
 {
     QVariantList dates;
-    QString marks;
-    for (int k = 0; k < 31; ++k) {
+    for (int k = 0; k < kWeeks; ++k)
         dates << ServiceDate::format(firstSunday.addDays(7 * k));
-        marks += k ? ", ?" : "?";
-    }
     for (auto _ : state) {
         int rows = 0;
         for (db::Recordset rs = dbConnection.query(
@@ -97,9 +107,7 @@ void NewQueriesAlone(benchmark::State& state)
                  "ORDER BY role COLLATE NOCASE, ID");
              !rs.atEnd(); rs.next())
             ++rows;
-        dbConnection.forEachRow("SELECT title, played_date FROM played_on WHERE played_date IN (" + marks +
-                                    ") ORDER BY played_date, ID",
-                                dates, [&](const db::RowView&) { ++rows; });
+        rows += titlesPlayedOn(dates);
         benchmark::DoNotOptimize(rows);
     }
 }
@@ -153,7 +161,13 @@ void FinalizeStatementsAlone(benchmark::State& state)
 }
 BENCHMARK(FinalizeStatementsAlone)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 
-// 8,000 consecutive days from 1 January 2000, one a row, each row with a pick.
+// The dated rows hold consecutive days from 1 January 2000, one a row.
+QString datedRowDate(int i)
+{
+    return ServiceDate::format(QDate(2000, 1, 1).addDays(i));
+}
+
+// 8,000 dated rows, each with a pick.
 bool writeDatedRowsFile()
 {
     grid::GridModel grid;
@@ -161,7 +175,7 @@ bool writeDatedRowsFile()
     grid.setMaxRows(ScheduleLayout::dateRow(0) + kDatedRows + ScheduleLayout::kBlockRows);
     for (int i = 0; i < kDatedRows; ++i) {
         const int row = ScheduleLayout::dateRow(0) + i;
-        grid.setText(ScheduleLayout::colDate, row, ServiceDate::format(QDate(2000, 1, 1).addDays(i)));
+        grid.setText(ScheduleLayout::colDate, row, datedRowDate(i));
         grid.setText(ScheduleLayout::colTeam, row, QString("Piano:First%1 O'Last%1").arg(i % 200));
     }
     return grid::SnapshotFile::save(grid, datedRowsFile);
@@ -185,21 +199,15 @@ void LoadPastDatedRowsReadsAlone(benchmark::State& state)
     for (int first = 0; first < kDatedRows; first += 500) {
         QVariantList piece;
         for (int i = first; i < std::min(first + 500, kDatedRows); ++i)
-            piece << ServiceDate::format(QDate(2000, 1, 1).addDays(i));
+            piece << datedRowDate(i);
         pieces.push_back(piece);
     }
     for (auto _ : state) {
         grid::GridModel grid;
         benchmark::DoNotOptimize(grid::SnapshotFile::load(grid, datedRowsFile));
         int titles = 0;
-        for (const QVariantList& piece : pieces) {
-            QString marks = "?";
-            for (qsizetype i = 1; i < piece.size(); ++i)
-                marks += ", ?";
-            dbConnection.forEachRow("SELECT title, played_date FROM played_on WHERE played_date IN (" + marks +
-                                        ") ORDER BY played_date, ID",
-                                    piece, [&](const db::RowView&) { ++titles; });
-        }
+        for (const QVariantList& piece : pieces)
+            titles += titlesPlayedOn(piece);
         benchmark::DoNotOptimize(titles);
     }
 }
@@ -224,7 +232,7 @@ void FinalizeDatedRowsStatementsAlone(benchmark::State& state)
 {
     QSet<QString> dates;
     for (int i = 0; i < kDatedRows; ++i)
-        dates.insert(ServiceDate::format(QDate(2000, 1, 1).addDays(i)));
+        dates.insert(datedRowDate(i));
     std::vector<QVariantList> rows;
     qint64 lastOther = 0;
     for (db::Recordset rs = dbConnection.query("SELECT player, instrument, pdate, ID FROM schedule ORDER BY ID");
