@@ -139,25 +139,33 @@ void FinalizeThirtyOneWeeks(benchmark::State& state)
 }
 BENCHMARK(FinalizeThirtyOneWeeks)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 
+// Players in hand written again, each run in one transaction: `deleteSql`
+// once for each of `deleteArgs`, then one insert a player.
+void rewritePlayers(benchmark::State& state, const char* deleteSql, const QVariantList& deleteArgs,
+                    const std::vector<QVariantList>& players)
+{
+    for (auto _ : state) {
+        db::Connection::Transaction transaction(dbConnection);
+        for (const QVariant& arg : deleteArgs)
+            dbConnection.execute(deleteSql, {arg});
+        for (const QVariantList& p : players)
+            dbConnection.execute("INSERT INTO schedule (player, instrument, pdate) VALUES (?, ?, ?)", p);
+        transaction.commit();
+    }
+}
+
 // The same statements with the picks already in hand.
 void FinalizeStatementsAlone(benchmark::State& state)
 {
     std::vector<QVariantList> rows;
-    QStringList dates;
+    QVariantList dates;
     for (db::Recordset rs = dbConnection.query("SELECT player, instrument, pdate FROM schedule ORDER BY ID");
          !rs.atEnd(); rs.next()) {
         rows.push_back({rs.text(0), rs.text(1), rs.text(2)});
         if (!dates.contains(rs.text(2)))
             dates << rs.text(2);
     }
-    for (auto _ : state) {
-        db::Connection::Transaction transaction(dbConnection);
-        for (const QString& d : dates)
-            dbConnection.execute("DELETE FROM schedule WHERE pdate = ?", {d});
-        for (const QVariantList& r : rows)
-            dbConnection.execute("INSERT INTO schedule (player, instrument, pdate) VALUES (?, ?, ?)", r);
-        transaction.commit();
-    }
+    rewritePlayers(state, "DELETE FROM schedule WHERE pdate = ?", dates, rows);
 }
 BENCHMARK(FinalizeStatementsAlone)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 
@@ -242,13 +250,7 @@ void FinalizeDatedRowsStatementsAlone(benchmark::State& state)
         else
             lastOther = rs.number(3);
     }
-    for (auto _ : state) {
-        db::Connection::Transaction transaction(dbConnection);
-        dbConnection.execute("DELETE FROM schedule WHERE ID > ?", {lastOther});
-        for (const QVariantList& r : rows)
-            dbConnection.execute("INSERT INTO schedule (player, instrument, pdate) VALUES (?, ?, ?)", r);
-        transaction.commit();
-    }
+    rewritePlayers(state, "DELETE FROM schedule WHERE ID > ?", {lastOther}, rows);
     state.counters["players"] = double(rows.size());
 }
 BENCHMARK(FinalizeDatedRowsStatementsAlone)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
