@@ -158,15 +158,25 @@ QString largeSnapshot(int kind)
     return path;
 }
 
+double fileMB(const QString& path)
+{
+    return double(QFileInfo(path).size()) / (1024 * 1024);
+}
+
+// The bare work a file's load is set beside.
+QByteArray readWhole(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
 void ReadLargeSnapshotFileAlone(benchmark::State& state)
 {
     const QString path = largeSnapshot(int(state.range(0)));
-    for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(file.readAll());
-    }
-    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readWhole(path));
+    state.counters["MB"] = fileMB(path);
 }
 BENCHMARK(ReadLargeSnapshotFileAlone)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -181,7 +191,7 @@ void LoadLargeSnapshot(benchmark::State& state)
             break;
         }
     }
-    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    state.counters["MB"] = fileMB(path);
 }
 BENCHMARK(LoadLargeSnapshot)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -326,17 +336,31 @@ QString gridFilePath(const GridFile& file)
     return path;
 }
 
+// The file's size, and the peak memory of the runs: above what was resident
+// before them, and the whole process's.
+void countSizeAndPeak(benchmark::State& state, const QString& path, const PeakMemory& peak)
+{
+    state.counters["MB"] = fileMB(path);
+    state.counters["peakMB"] = peak.aboveBase();
+    state.counters["processPeakMB"] = PeakMemory::ofProcess();
+}
+
+// The grid of the file, for work that starts from a loaded grid.
+bool loadGridFile(benchmark::State& state, const GridFile& file, GridModel& m)
+{
+    if (SnapshotFile::load(m, gridFilePath(file)))
+        return true;
+    state.SkipWithError("load failed");
+    return false;
+}
+
 void ReadGridFileAlone(benchmark::State& state, const GridFile& file)
 {
     const QString path = gridFilePath(file);
     const PeakMemory peak;
-    for (auto _ : state) {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(f.readAll());
-    }
-    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
-    state.counters["peakMB"] = peak.aboveBase();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readWhole(path));
+    countSizeAndPeak(state, path, peak);
 }
 
 // A shown grid takes the file, paints it and saves it again.
@@ -363,9 +387,7 @@ void GridFileInWindow(benchmark::State& state, const GridFile& file)
             break;
         }
     }
-    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
-    state.counters["peakMB"] = peak.aboveBase();
-    state.counters["processPeakMB"] = PeakMemory::ofProcess();
+    countSizeAndPeak(state, path, peak);
 }
 
 // The same without a widget: the file's share of the work above.
@@ -382,19 +404,15 @@ void GridFileInModelAlone(benchmark::State& state, const GridFile& file)
             break;
         }
     }
-    state.counters["peakMB"] = peak.aboveBase();
-    state.counters["processPeakMB"] = PeakMemory::ofProcess();
+    countSizeAndPeak(state, path, peak);
 }
 
 // The file's first sheet printed to PDF, as a window prints it.
 void GridFilePrinted(benchmark::State& state, const GridFile& file)
 {
-    const QString path = gridFilePath(file);
     GridModel m;
-    if (!SnapshotFile::load(m, path)) {
-        state.SkipWithError("load failed");
+    if (!loadGridFile(state, file, m))
         return;
-    }
     QTemporaryDir prints;
     qputenv("QUIREVALE_PRINT_TO", prints.path().toUtf8());
     const PeakMemory peak;
@@ -413,21 +431,16 @@ void GridFilePrinted(benchmark::State& state, const GridFile& file)
         state.ResumeTiming();
     }
     qunsetenv("QUIREVALE_PRINT_TO");
-    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
     state.counters["pdfKB"] = double(pdfBytes) / 1024;
-    state.counters["peakMB"] = peak.aboveBase();
-    state.counters["processPeakMB"] = PeakMemory::ofProcess();
+    countSizeAndPeak(state, gridFilePath(file), peak);
 }
 
 // A page's worth of a grid of spans as HTML: each cell asks which span covers it.
 void GridFileExportedAsHtml(benchmark::State& state, const GridFile& file)
 {
-    const QString path = gridFilePath(file);
     GridModel m;
-    if (!SnapshotFile::load(m, path)) {
-        state.SkipWithError("load failed");
+    if (!loadGridFile(state, file, m))
         return;
-    }
     for (auto _ : state)
         benchmark::DoNotOptimize(HtmlExport::page(m.addressed(), 1, 1, 64, 200));
 }
@@ -472,8 +485,7 @@ void GridFileHugeCellEdited(benchmark::State& state, const GridFile& file)
     const PeakMemory peak;
     for (auto _ : state)
         editCell(state, grid, file.hugeCol, file.hugeRow);
-    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
-    state.counters["peakMB"] = peak.aboveBase();
+    countSizeAndPeak(state, path, peak);
 }
 
 // A key typed into the editor of a cell of that many characters: a longer
