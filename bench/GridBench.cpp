@@ -453,17 +453,24 @@ void pressKey(QWidget* widget, Qt::Key key, const QString& text = QString())
     QApplication::sendEvent(widget, &release);
 }
 
-// The editor of a cell opened as F2 opens it, shown, then closed by Enter.
-void editCell(benchmark::State& state, fpSpread& grid, int col, int row)
+// The editor of the cell, opened as F2 opens it; null, the benchmark skipped, when none opens.
+QWidget* openEditor(benchmark::State& state, fpSpread& grid, int col, int row)
 {
     grid.setActiveCell(col, row);
     const QModelIndex cell = grid.model()->index(row - 1, col - 1);
     grid.edit(cell);
     QWidget* editor = grid.indexWidget(cell);
-    if (!editor) {
+    if (!editor)
         state.SkipWithError("no editor");
+    return editor;
+}
+
+// The editor of a cell opened, shown, then closed by Enter.
+void editCell(benchmark::State& state, fpSpread& grid, int col, int row)
+{
+    QWidget* editor = openEditor(state, grid, col, row);
+    if (!editor)
         return;
-    }
     editor->repaint();
     pressKey(editor, Qt::Key_Return);
     QApplication::processEvents();
@@ -499,14 +506,9 @@ void TypeIntoLongCellText(benchmark::State& state)
     grid.setMaxRows(3);
     grid.setEditable(true);
     grid.setText(2, 2, repeatedWords(state.range(0), 0));
-    grid.setActiveCell(2, 2);
-    const QModelIndex cell = grid.model()->index(1, 1);
-    grid.edit(cell);
-    QWidget* editor = grid.indexWidget(cell);
-    if (!editor) {
-        state.SkipWithError("no editor");
+    QWidget* editor = openEditor(state, grid, 2, 2);
+    if (!editor)
         return;
-    }
     pressKey(editor, Qt::Key_End);
     for (auto _ : state) {
         pressKey(editor, Qt::Key_X, QStringLiteral("x"));
