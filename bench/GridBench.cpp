@@ -524,33 +524,28 @@ int main(int argc, char** argv)
     BenchApp app(argc, argv);
     std::vector<BesideBareWork::Pair> pairs;
     for (const GridFile& file : gridFiles()) {
-        const std::string work = std::string("GridFileInWindow/") + file.name;
         const std::string bare = std::string("ReadGridFileAlone/") + file.name;
-        const std::string model = std::string("GridFileInModelAlone/") + file.name;
         benchmark::RegisterBenchmark(bare.c_str(), ReadGridFileAlone, file)
             ->Unit(benchmark::kMillisecond)->UseRealTime();
+        // A benchmark of the file, its figure printed beside the bare read.
+        const auto beside = [&](const char* function, void (*work)(benchmark::State&, const GridFile&),
+                                const char* what, double targetMs, double minSeconds = 0) {
+            const std::string name = std::string(function) + "/" + file.name;
+            auto* registered = benchmark::RegisterBenchmark(name.c_str(), work, file)
+                                   ->Unit(benchmark::kMillisecond)->UseRealTime();
+            if (minSeconds > 0)
+                registered->MinTime(minSeconds);
+            pairs.push_back({name + " (" + what + ")", name, bare, "the file read alone", targetMs});
+        };
         // More than one round: the first pays for the memory the process has not yet had.
-        benchmark::RegisterBenchmark(model.c_str(), GridFileInModelAlone, file)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-        benchmark::RegisterBenchmark(work.c_str(), GridFileInWindow, file)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-        pairs.push_back({work + " (load, show, paint, save)", work, bare, "the file read alone", 500});
-        pairs.push_back({model + " (load, save)", model, bare, "the file read alone", 500});
-        if (std::string_view(file.name).starts_with("spans")) {
-            const std::string html = std::string("GridFileExportedAsHtml/") + file.name;
-            benchmark::RegisterBenchmark(html.c_str(), GridFileExportedAsHtml, file)
-                ->Unit(benchmark::kMillisecond)->UseRealTime();
-            pairs.push_back({html + " (64 columns by 200 rows as HTML)", html, bare, "the file read alone", 100});
-        }
+        constexpr double kRounds = 2;
+        beside("GridFileInModelAlone", GridFileInModelAlone, "load, save", 500, kRounds);
+        beside("GridFileInWindow", GridFileInWindow, "load, show, paint, save", 500, kRounds);
+        if (std::string_view(file.name).starts_with("spans"))
+            beside("GridFileExportedAsHtml", GridFileExportedAsHtml, "64 columns by 200 rows as HTML", 100);
         if (file.hugeCol > 0) {
-            const std::string print = std::string("GridFilePrinted/") + file.name;
-            const std::string edit = std::string("GridFileHugeCellEdited/") + file.name;
-            benchmark::RegisterBenchmark(print.c_str(), GridFilePrinted, file)
-                ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-            benchmark::RegisterBenchmark(edit.c_str(), GridFileHugeCellEdited, file)
-                ->Unit(benchmark::kMillisecond)->UseRealTime();
-            pairs.push_back({print + " (print to PDF)", print, bare, "the file read alone", 500});
-            pairs.push_back({edit + " (editor opened, shown, Enter)", edit, bare, "the file read alone", 100});
+            beside("GridFilePrinted", GridFilePrinted, "print to PDF", 500, kRounds);
+            beside("GridFileHugeCellEdited", GridFileHugeCellEdited, "editor opened, shown, Enter", 100);
         }
     }
     BesideBareWork reporter(pairs);
