@@ -259,33 +259,33 @@ struct GridFile {
     int hugeCol = 0, hugeRow = 0;  // a huge cell, also printed to PDF and edited
 };
 
+// `rows` rows, each with a height of its own.
+std::function<void(GridModel&)> rowsWithOwnHeights(int rows)
+{
+    return [rows](GridModel& m) {
+        setRowsWithTexts(m, rows);
+        for (int r = 1; r <= rows; ++r)
+            m.setRowHeight(r, 12 + r % 9);
+    };
+}
+
+// `rows` rows, all but every twentieth hidden.
+std::function<void(GridModel&)> rowsMostlyHidden(int rows)
+{
+    return [rows](GridModel& m) {
+        setRowsWithTexts(m, rows);
+        for (int r = 1; r <= rows; ++r)
+            m.setRowHidden(r, r % 20 != 1);
+    };
+}
+
 const std::vector<GridFile>& gridFiles()
 {
     static const std::vector<GridFile> files{
-        {"rows100k_own_heights",
-         [](GridModel& m) {
-             setRowsWithTexts(m, 100000);
-             for (int r = 1; r <= 100000; ++r)
-                 m.setRowHeight(r, 12 + r % 9);
-         }},
-        {"rows600k_own_heights",
-         [](GridModel& m) {
-             setRowsWithTexts(m, 600000);
-             for (int r = 1; r <= 600000; ++r)
-                 m.setRowHeight(r, 12 + r % 9);
-         }},
-        {"rows100k_mostly_hidden",
-         [](GridModel& m) {
-             setRowsWithTexts(m, 100000);
-             for (int r = 1; r <= 100000; ++r)
-                 m.setRowHidden(r, r % 20 != 1);
-         }},
-        {"rows600k_mostly_hidden",
-         [](GridModel& m) {
-             setRowsWithTexts(m, 600000);
-             for (int r = 1; r <= 600000; ++r)
-                 m.setRowHidden(r, r % 20 != 1);
-         }},
+        {"rows100k_own_heights", rowsWithOwnHeights(100000)},
+        {"rows600k_own_heights", rowsWithOwnHeights(600000)},
+        {"rows100k_mostly_hidden", rowsMostlyHidden(100000)},
+        {"rows600k_mostly_hidden", rowsMostlyHidden(600000)},
         {"cell4MB_runs_over",
          [](GridModel& m) {
              setRowsWithTexts(m, 40);
