@@ -158,15 +158,25 @@ QString largeSnapshot(int kind)
     return path;
 }
 
+double fileMB(const QString& path)
+{
+    return double(QFileInfo(path).size()) / (1024 * 1024);
+}
+
+// The bare work a file's load is set beside.
+QByteArray readWhole(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
 void ReadLargeSnapshotFileAlone(benchmark::State& state)
 {
     const QString path = largeSnapshot(int(state.range(0)));
-    for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(file.readAll());
-    }
-    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readWhole(path));
+    state.counters["MB"] = fileMB(path);
 }
 BENCHMARK(ReadLargeSnapshotFileAlone)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -181,7 +191,7 @@ void LoadLargeSnapshot(benchmark::State& state)
             break;
         }
     }
-    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    state.counters["MB"] = fileMB(path);
 }
 BENCHMARK(LoadLargeSnapshot)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -249,33 +259,33 @@ struct GridFile {
     int hugeCol = 0, hugeRow = 0;  // a huge cell, also printed to PDF and edited
 };
 
+// `rows` rows, each with a height of its own.
+std::function<void(GridModel&)> rowsWithOwnHeights(int rows)
+{
+    return [rows](GridModel& m) {
+        setRowsWithTexts(m, rows);
+        for (int r = 1; r <= rows; ++r)
+            m.setRowHeight(r, 12 + r % 9);
+    };
+}
+
+// `rows` rows, all but every twentieth hidden.
+std::function<void(GridModel&)> rowsMostlyHidden(int rows)
+{
+    return [rows](GridModel& m) {
+        setRowsWithTexts(m, rows);
+        for (int r = 1; r <= rows; ++r)
+            m.setRowHidden(r, r % 20 != 1);
+    };
+}
+
 const std::vector<GridFile>& gridFiles()
 {
     static const std::vector<GridFile> files{
-        {"rows100k_own_heights",
-         [](GridModel& m) {
-             setRowsWithTexts(m, 100000);
-             for (int r = 1; r <= 100000; ++r)
-                 m.setRowHeight(r, 12 + r % 9);
-         }},
-        {"rows600k_own_heights",
-         [](GridModel& m) {
-             setRowsWithTexts(m, 600000);
-             for (int r = 1; r <= 600000; ++r)
-                 m.setRowHeight(r, 12 + r % 9);
-         }},
-        {"rows100k_mostly_hidden",
-         [](GridModel& m) {
-             setRowsWithTexts(m, 100000);
-             for (int r = 1; r <= 100000; ++r)
-                 m.setRowHidden(r, r % 20 != 1);
-         }},
-        {"rows600k_mostly_hidden",
-         [](GridModel& m) {
-             setRowsWithTexts(m, 600000);
-             for (int r = 1; r <= 600000; ++r)
-                 m.setRowHidden(r, r % 20 != 1);
-         }},
+        {"rows100k_own_heights", rowsWithOwnHeights(100000)},
+        {"rows600k_own_heights", rowsWithOwnHeights(600000)},
+        {"rows100k_mostly_hidden", rowsMostlyHidden(100000)},
+        {"rows600k_mostly_hidden", rowsMostlyHidden(600000)},
         {"cell4MB_runs_over",
          [](GridModel& m) {
              setRowsWithTexts(m, 40);
@@ -326,17 +336,31 @@ QString gridFilePath(const GridFile& file)
     return path;
 }
 
+// The file's size, and the peak memory of the runs: above what was resident
+// before them, and the whole process's.
+void countSizeAndPeak(benchmark::State& state, const QString& path, const PeakMemory& peak)
+{
+    state.counters["MB"] = fileMB(path);
+    state.counters["peakMB"] = peak.aboveBase();
+    state.counters["processPeakMB"] = PeakMemory::ofProcess();
+}
+
+// The grid of the file, for work that starts from a loaded grid.
+bool loadGridFile(benchmark::State& state, const GridFile& file, GridModel& m)
+{
+    if (SnapshotFile::load(m, gridFilePath(file)))
+        return true;
+    state.SkipWithError("load failed");
+    return false;
+}
+
 void ReadGridFileAlone(benchmark::State& state, const GridFile& file)
 {
     const QString path = gridFilePath(file);
     const PeakMemory peak;
-    for (auto _ : state) {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(f.readAll());
-    }
-    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
-    state.counters["peakMB"] = peak.aboveBase();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readWhole(path));
+    countSizeAndPeak(state, path, peak);
 }
 
 // A shown grid takes the file, paints it and saves it again.
@@ -363,9 +387,7 @@ void GridFileInWindow(benchmark::State& state, const GridFile& file)
             break;
         }
     }
-    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
-    state.counters["peakMB"] = peak.aboveBase();
-    state.counters["processPeakMB"] = PeakMemory::ofProcess();
+    countSizeAndPeak(state, path, peak);
 }
 
 // The same without a widget: the file's share of the work above.
@@ -382,19 +404,15 @@ void GridFileInModelAlone(benchmark::State& state, const GridFile& file)
             break;
         }
     }
-    state.counters["peakMB"] = peak.aboveBase();
-    state.counters["processPeakMB"] = PeakMemory::ofProcess();
+    countSizeAndPeak(state, path, peak);
 }
 
 // The file's first sheet printed to PDF, as a window prints it.
 void GridFilePrinted(benchmark::State& state, const GridFile& file)
 {
-    const QString path = gridFilePath(file);
     GridModel m;
-    if (!SnapshotFile::load(m, path)) {
-        state.SkipWithError("load failed");
+    if (!loadGridFile(state, file, m))
         return;
-    }
     QTemporaryDir prints;
     qputenv("QUIREVALE_PRINT_TO", prints.path().toUtf8());
     const PeakMemory peak;
@@ -413,21 +431,16 @@ void GridFilePrinted(benchmark::State& state, const GridFile& file)
         state.ResumeTiming();
     }
     qunsetenv("QUIREVALE_PRINT_TO");
-    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
     state.counters["pdfKB"] = double(pdfBytes) / 1024;
-    state.counters["peakMB"] = peak.aboveBase();
-    state.counters["processPeakMB"] = PeakMemory::ofProcess();
+    countSizeAndPeak(state, gridFilePath(file), peak);
 }
 
 // A page's worth of a grid of spans as HTML: each cell asks which span covers it.
 void GridFileExportedAsHtml(benchmark::State& state, const GridFile& file)
 {
-    const QString path = gridFilePath(file);
     GridModel m;
-    if (!SnapshotFile::load(m, path)) {
-        state.SkipWithError("load failed");
+    if (!loadGridFile(state, file, m))
         return;
-    }
     for (auto _ : state)
         benchmark::DoNotOptimize(HtmlExport::page(m.addressed(), 1, 1, 64, 200));
 }
@@ -440,17 +453,24 @@ void pressKey(QWidget* widget, Qt::Key key, const QString& text = QString())
     QApplication::sendEvent(widget, &release);
 }
 
-// The editor of a cell opened as F2 opens it, shown, then closed by Enter.
-void editCell(benchmark::State& state, fpSpread& grid, int col, int row)
+// The editor of the cell, opened as F2 opens it; null, the benchmark skipped, when none opens.
+QWidget* openEditor(benchmark::State& state, fpSpread& grid, int col, int row)
 {
     grid.setActiveCell(col, row);
     const QModelIndex cell = grid.model()->index(row - 1, col - 1);
     grid.edit(cell);
     QWidget* editor = grid.indexWidget(cell);
-    if (!editor) {
+    if (!editor)
         state.SkipWithError("no editor");
+    return editor;
+}
+
+// The editor of a cell opened, shown, then closed by Enter.
+void editCell(benchmark::State& state, fpSpread& grid, int col, int row)
+{
+    QWidget* editor = openEditor(state, grid, col, row);
+    if (!editor)
         return;
-    }
     editor->repaint();
     pressKey(editor, Qt::Key_Return);
     QApplication::processEvents();
@@ -472,8 +492,7 @@ void GridFileHugeCellEdited(benchmark::State& state, const GridFile& file)
     const PeakMemory peak;
     for (auto _ : state)
         editCell(state, grid, file.hugeCol, file.hugeRow);
-    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
-    state.counters["peakMB"] = peak.aboveBase();
+    countSizeAndPeak(state, path, peak);
 }
 
 // A key typed into the editor of a cell of that many characters: a longer
@@ -487,14 +506,9 @@ void TypeIntoLongCellText(benchmark::State& state)
     grid.setMaxRows(3);
     grid.setEditable(true);
     grid.setText(2, 2, repeatedWords(state.range(0), 0));
-    grid.setActiveCell(2, 2);
-    const QModelIndex cell = grid.model()->index(1, 1);
-    grid.edit(cell);
-    QWidget* editor = grid.indexWidget(cell);
-    if (!editor) {
-        state.SkipWithError("no editor");
+    QWidget* editor = openEditor(state, grid, 2, 2);
+    if (!editor)
         return;
-    }
     pressKey(editor, Qt::Key_End);
     for (auto _ : state) {
         pressKey(editor, Qt::Key_X, QStringLiteral("x"));
@@ -510,33 +524,28 @@ int main(int argc, char** argv)
     BenchApp app(argc, argv);
     std::vector<BesideBareWork::Pair> pairs;
     for (const GridFile& file : gridFiles()) {
-        const std::string work = std::string("GridFileInWindow/") + file.name;
         const std::string bare = std::string("ReadGridFileAlone/") + file.name;
-        const std::string model = std::string("GridFileInModelAlone/") + file.name;
         benchmark::RegisterBenchmark(bare.c_str(), ReadGridFileAlone, file)
             ->Unit(benchmark::kMillisecond)->UseRealTime();
+        // A benchmark of the file, its figure printed beside the bare read.
+        const auto beside = [&](const char* function, void (*work)(benchmark::State&, const GridFile&),
+                                const char* what, double targetMs, double minSeconds = 0) {
+            const std::string name = std::string(function) + "/" + file.name;
+            auto* registered = benchmark::RegisterBenchmark(name.c_str(), work, file)
+                                   ->Unit(benchmark::kMillisecond)->UseRealTime();
+            if (minSeconds > 0)
+                registered->MinTime(minSeconds);
+            pairs.push_back({name + " (" + what + ")", name, bare, "the file read alone", targetMs});
+        };
         // More than one round: the first pays for the memory the process has not yet had.
-        benchmark::RegisterBenchmark(model.c_str(), GridFileInModelAlone, file)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-        benchmark::RegisterBenchmark(work.c_str(), GridFileInWindow, file)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-        pairs.push_back({work + " (load, show, paint, save)", work, bare, "the file read alone", 500});
-        pairs.push_back({model + " (load, save)", model, bare, "the file read alone", 500});
-        if (std::string_view(file.name).starts_with("spans")) {
-            const std::string html = std::string("GridFileExportedAsHtml/") + file.name;
-            benchmark::RegisterBenchmark(html.c_str(), GridFileExportedAsHtml, file)
-                ->Unit(benchmark::kMillisecond)->UseRealTime();
-            pairs.push_back({html + " (64 columns by 200 rows as HTML)", html, bare, "the file read alone", 100});
-        }
+        constexpr double kRounds = 2;
+        beside("GridFileInModelAlone", GridFileInModelAlone, "load, save", 500, kRounds);
+        beside("GridFileInWindow", GridFileInWindow, "load, show, paint, save", 500, kRounds);
+        if (std::string_view(file.name).starts_with("spans"))
+            beside("GridFileExportedAsHtml", GridFileExportedAsHtml, "64 columns by 200 rows as HTML", 100);
         if (file.hugeCol > 0) {
-            const std::string print = std::string("GridFilePrinted/") + file.name;
-            const std::string edit = std::string("GridFileHugeCellEdited/") + file.name;
-            benchmark::RegisterBenchmark(print.c_str(), GridFilePrinted, file)
-                ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-            benchmark::RegisterBenchmark(edit.c_str(), GridFileHugeCellEdited, file)
-                ->Unit(benchmark::kMillisecond)->UseRealTime();
-            pairs.push_back({print + " (print to PDF)", print, bare, "the file read alone", 500});
-            pairs.push_back({edit + " (editor opened, shown, Enter)", edit, bare, "the file read alone", 100});
+            beside("GridFilePrinted", GridFilePrinted, "print to PDF", 500, kRounds);
+            beside("GridFileHugeCellEdited", GridFileHugeCellEdited, "editor opened, shown, Enter", 100);
         }
     }
     BesideBareWork reporter(pairs);

@@ -17,12 +17,11 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/grid/SnapshotFile.h"
 
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
 
 #include <cstdio>
 #include <functional>
@@ -30,7 +29,6 @@
 using namespace grid;
 
 namespace {
-
 
 // One sheet of `cols` x `rows` whose sheet object gets `entries` spliced into
 // the member `member`, then blanks up to `size` bytes when given.

@@ -81,15 +81,25 @@ void NewThirtyOneWeeks(benchmark::State& state)
 }
 BENCHMARK(NewThirtyOneWeeks)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
+// The titles played on these dates, read to the end with the week lists' query.
+int titlesPlayedOn(const QVariantList& dates)
+{
+    QString marks = "?";
+    for (qsizetype i = 1; i < dates.size(); ++i)
+        marks += ", ?";
+    int titles = 0;
+    dbConnection.forEachRow("SELECT title, played_date FROM played_on WHERE played_date IN (" + marks +
+                                ") ORDER BY played_date, ID",
+                            dates, [&](const db::RowView&) { ++titles; });
+    return titles;
+}
+
 // The two queries the week lists cannot do without, read to the end.
 void NewQueriesAlone(benchmark::State& state)
 {
     QVariantList dates;
-    QString marks;
-    for (int k = 0; k < 31; ++k) {
+    for (int k = 0; k < kWeeks; ++k)
         dates << ServiceDate::format(firstSunday.addDays(7 * k));
-        marks += k ? ", ?" : "?";
-    }
     for (auto _ : state) {
         int rows = 0;
         for (db::Recordset rs = dbConnection.query(
@@ -97,9 +107,7 @@ void NewQueriesAlone(benchmark::State& state)
                  "ORDER BY role COLLATE NOCASE, ID");
              !rs.atEnd(); rs.next())
             ++rows;
-        dbConnection.forEachRow("SELECT title, played_date FROM played_on WHERE played_date IN (" + marks +
-                                    ") ORDER BY played_date, ID",
-                                dates, [&](const db::RowView&) { ++rows; });
+        rows += titlesPlayedOn(dates);
         benchmark::DoNotOptimize(rows);
     }
 }
@@ -131,29 +139,43 @@ void FinalizeThirtyOneWeeks(benchmark::State& state)
 }
 BENCHMARK(FinalizeThirtyOneWeeks)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 
+// Players in hand written again, each run in one transaction: `deleteSql`
+// once for each of `deleteArgs`, then one insert a player.
+void rewritePlayers(benchmark::State& state, const char* deleteSql, const QVariantList& deleteArgs,
+                    const std::vector<QVariantList>& players)
+{
+    for (auto _ : state) {
+        db::Connection::Transaction transaction(dbConnection);
+        for (const QVariant& arg : deleteArgs)
+            dbConnection.execute(deleteSql, {arg});
+        for (const QVariantList& p : players)
+            dbConnection.execute("INSERT INTO schedule (player, instrument, pdate) VALUES (?, ?, ?)", p);
+        transaction.commit();
+    }
+}
+
 // The same statements with the picks already in hand.
 void FinalizeStatementsAlone(benchmark::State& state)
 {
     std::vector<QVariantList> rows;
-    QStringList dates;
+    QVariantList dates;
     for (db::Recordset rs = dbConnection.query("SELECT player, instrument, pdate FROM schedule ORDER BY ID");
          !rs.atEnd(); rs.next()) {
         rows.push_back({rs.text(0), rs.text(1), rs.text(2)});
         if (!dates.contains(rs.text(2)))
             dates << rs.text(2);
     }
-    for (auto _ : state) {
-        db::Connection::Transaction transaction(dbConnection);
-        for (const QString& d : dates)
-            dbConnection.execute("DELETE FROM schedule WHERE pdate = ?", {d});
-        for (const QVariantList& r : rows)
-            dbConnection.execute("INSERT INTO schedule (player, instrument, pdate) VALUES (?, ?, ?)", r);
-        transaction.commit();
-    }
+    rewritePlayers(state, "DELETE FROM schedule WHERE pdate = ?", dates, rows);
 }
 BENCHMARK(FinalizeStatementsAlone)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 
-// 8,000 consecutive days from 1 January 2000, one a row, each row with a pick.
+// The dated rows hold consecutive days from 1 January 2000, one a row.
+QString datedRowDate(int i)
+{
+    return ServiceDate::format(QDate(2000, 1, 1).addDays(i));
+}
+
+// 8,000 dated rows, each with a pick.
 bool writeDatedRowsFile()
 {
     grid::GridModel grid;
@@ -161,7 +183,7 @@ bool writeDatedRowsFile()
     grid.setMaxRows(ScheduleLayout::dateRow(0) + kDatedRows + ScheduleLayout::kBlockRows);
     for (int i = 0; i < kDatedRows; ++i) {
         const int row = ScheduleLayout::dateRow(0) + i;
-        grid.setText(ScheduleLayout::colDate, row, ServiceDate::format(QDate(2000, 1, 1).addDays(i)));
+        grid.setText(ScheduleLayout::colDate, row, datedRowDate(i));
         grid.setText(ScheduleLayout::colTeam, row, QString("Piano:First%1 O'Last%1").arg(i % 200));
     }
     return grid::SnapshotFile::save(grid, datedRowsFile);
@@ -185,21 +207,15 @@ void LoadPastDatedRowsReadsAlone(benchmark::State& state)
     for (int first = 0; first < kDatedRows; first += 500) {
         QVariantList piece;
         for (int i = first; i < std::min(first + 500, kDatedRows); ++i)
-            piece << ServiceDate::format(QDate(2000, 1, 1).addDays(i));
+            piece << datedRowDate(i);
         pieces.push_back(piece);
     }
     for (auto _ : state) {
         grid::GridModel grid;
         benchmark::DoNotOptimize(grid::SnapshotFile::load(grid, datedRowsFile));
         int titles = 0;
-        for (const QVariantList& piece : pieces) {
-            QString marks = "?";
-            for (qsizetype i = 1; i < piece.size(); ++i)
-                marks += ", ?";
-            dbConnection.forEachRow("SELECT title, played_date FROM played_on WHERE played_date IN (" + marks +
-                                        ") ORDER BY played_date, ID",
-                                    piece, [&](const db::RowView&) { ++titles; });
-        }
+        for (const QVariantList& piece : pieces)
+            titles += titlesPlayedOn(piece);
         benchmark::DoNotOptimize(titles);
     }
 }
@@ -224,7 +240,7 @@ void FinalizeDatedRowsStatementsAlone(benchmark::State& state)
 {
     QSet<QString> dates;
     for (int i = 0; i < kDatedRows; ++i)
-        dates.insert(ServiceDate::format(QDate(2000, 1, 1).addDays(i)));
+        dates.insert(datedRowDate(i));
     std::vector<QVariantList> rows;
     qint64 lastOther = 0;
     for (db::Recordset rs = dbConnection.query("SELECT player, instrument, pdate, ID FROM schedule ORDER BY ID");
@@ -234,13 +250,7 @@ void FinalizeDatedRowsStatementsAlone(benchmark::State& state)
         else
             lastOther = rs.number(3);
     }
-    for (auto _ : state) {
-        db::Connection::Transaction transaction(dbConnection);
-        dbConnection.execute("DELETE FROM schedule WHERE ID > ?", {lastOther});
-        for (const QVariantList& r : rows)
-            dbConnection.execute("INSERT INTO schedule (player, instrument, pdate) VALUES (?, ?, ?)", r);
-        transaction.commit();
-    }
+    rewritePlayers(state, "DELETE FROM schedule WHERE ID > ?", {lastOther}, rows);
     state.counters["players"] = double(rows.size());
 }
 BENCHMARK(FinalizeDatedRowsStatementsAlone)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

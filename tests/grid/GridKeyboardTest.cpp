@@ -353,6 +353,23 @@ TEST(GridMouseKeysWithoutCell, NoCurrentCellSendsNothing)
     EXPECT_EQ(clicks.count() + rights.count(), 0);
 }
 
+// A widget as the screen shows it: the window's store, which each change
+// redraws only in part.
+QImage onScreen(const QWidget* widget)
+{
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    return widget->screen()
+        ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The widget drawn whole anew.
+QImage drawnAfresh(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 // --- A file's row heights and hidden rows, taken by a grid on screen at once.
 
 TEST(GridRowsFromFile, ViewShowsEveryRowsHeightAndHiddenRow)
@@ -397,29 +414,10 @@ TEST(GridRowsFromFile, ViewShowsEveryRowsHeightAndHiddenRow)
     w.grid->scrollToBottom();
     QApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_EQ(w.grid->rowAt(w.grid->viewport()->height() - 1), rows - 1);
-    const QPoint at = w.grid->mapTo(&w.window, QPoint(0, 0));
-    EXPECT_EQ(w.window.screen()->grabWindow(w.window.winId(), at.x(), at.y(), w.grid->width(), w.grid->height()).toImage().convertToFormat(QImage::Format_RGB32),
-              w.grid->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(onScreen(w.grid), drawnAfresh(w.grid));
 }
 
 // --- Drawing: what the screen shows after a change is what a whole new drawing shows.
-
-// The grid's cells as the screen shows them: the window's store, which each
-// change redraws only in part.
-QImage cellsOnScreen(const fpSpread* grid)
-{
-    const QWidget* viewport = grid->viewport();
-    const QPoint at = viewport->mapTo(viewport->window(), QPoint(0, 0));
-    return viewport->screen()
-        ->grabWindow(viewport->window()->winId(), at.x(), at.y(), viewport->width(), viewport->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-QImage cellsDrawnAfresh(fpSpread* grid)
-{
-    return grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
 
 struct RunOverCase {
     const char* name;
@@ -445,11 +443,11 @@ TEST_P(GridRunOverRepaint, ScreenShowsWhatAWholeDrawingShows)
         w.grid->setText(col, 2, QString::fromUtf8(c.texts[size_t(col - 1)]));
     // The view lays itself out after the new columns, and draws them.
     QApplication::processEvents(QEventLoop::AllEvents, 100);
-    ASSERT_EQ(cellsOnScreen(w.grid), cellsDrawnAfresh(w.grid)) << c.name << ": before the change";
+    ASSERT_EQ(onScreen(w.grid->viewport()), drawnAfresh(w.grid->viewport())) << c.name << ": before the change";
 
     w.grid->setText(c.col, 2, QString::fromUtf8(c.text));
     QApplication::processEvents();
-    EXPECT_EQ(cellsOnScreen(w.grid), cellsDrawnAfresh(w.grid)) << c.name;
+    EXPECT_EQ(onScreen(w.grid->viewport()), drawnAfresh(w.grid->viewport())) << c.name;
 }
 
 using Row = std::array<const char*, 6>;
@@ -671,9 +669,9 @@ TEST_P(GridHugeCell, LooksAsTheTextsPartThatShows)
     const QString huge = c.piece ? piecesOfLength(c.piece, 1000000) : wordsOfLength(1000000, 0);
     const QString part = c.fromEnd ? huge.right(3000) : huge.left(3000);  // more than the sheet can show
     w.grid->setText(c.col, 2, part);
-    const QImage partDrawn = cellsDrawnAfresh(w.grid);
+    const QImage partDrawn = drawnAfresh(w.grid->viewport());
     w.grid->setText(c.col, 2, huge);
-    EXPECT_EQ(cellsDrawnAfresh(w.grid), partDrawn) << c.name;
+    EXPECT_EQ(drawnAfresh(w.grid->viewport()), partDrawn) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GridHugeCell,

@@ -140,8 +140,8 @@ QString GridDelegate::cutOffText(int col, int row) const
     if (text.isEmpty() || s.look(col, row).type == CellType::Picture)
         return {};
     const TextPlace place = placeText(col, row);
-    return cutOffTip(text, shownPart(text, place, place.area.size()), QFontMetrics(place.font), place.area.size(),
-                     place.flags);
+    return cutOffTip(text, QFontMetrics(place.font), place.area.size(), place.flags,
+                     view_->viewport()->layoutDirection());
 }
 
 QSize GridDelegate::roomOnScreen(const TextPlace& place) const
@@ -197,9 +197,11 @@ bool textFits(const QFontMetrics& metrics, const QSize& room, int flags, const Q
     return needed.width() <= room.width() && needed.height() <= room.height();
 }
 
-QString cutOffTip(const QString& text, const QString& shown, const QFontMetrics& metrics, const QSize& room,
-                  int flags)
+QString cutOffTip(const QString& text, const QFontMetrics& metrics, const QSize& room, int flags,
+                  Qt::LayoutDirection direction)
 {
+    // A huge text is cut to what can show before anything measures it: measured whole, it takes seconds.
+    const QString shown = visibleText(text, QFontMetricsF(metrics), room, flags, direction);
     if (shown.size() == text.size() && textFits(metrics, room, flags, text))
         return {};
     return textStart(text, kShownStartChars);

@@ -70,9 +70,10 @@ private:
 // Whether text drawn with these flags stands whole in a room of that size.
 bool textFits(const QFontMetrics& metrics, const QSize& room, int flags, const QString& text);
 
-// The tool tip of a text that does not show whole in its room (`shown` is the
-// part drawn): its start; empty when it shows whole.
-QString cutOffTip(const QString& text, const QString& shown, const QFontMetrics& metrics, const QSize& room,
-                  int flags);
+// The tool tip of a text drawn with these flags in a room of that size, on a
+// painter of that direction: its start when it does not show whole there;
+// empty when it does.
+QString cutOffTip(const QString& text, const QFontMetrics& metrics, const QSize& room, int flags,
+                  Qt::LayoutDirection direction);
 
 }  // namespace grid

@@ -180,6 +180,13 @@ void writePrint(Writer& w, const PrintSettings& p)
     w.raw("}");
 }
 
+// A cell with neither a text nor a format is no cell: it is not written, and
+// not kept when a file holds it.
+bool isSaved(const Cell& cell)
+{
+    return !cell.text.isEmpty() || cell.fmt != 0;
+}
+
 void writeSheet(Writer& w, const Sheet& s)
 {
     w.raw("{");
@@ -230,7 +237,7 @@ void writeSheet(Writer& w, const Sheet& s)
     first = true;
     s.rows().forEachMade([&](int r, const RowData& rd) {
         for (const Cell& cell : rd.cells) {
-            if (cell.text.isEmpty() && cell.fmt == 0)
+            if (!isSaved(cell))
                 continue;
             if (!first)
                 w.raw(",");
@@ -305,7 +312,7 @@ qint64 loadCost(const GridModel& grid)
             cost += kFormatIndexCost + formatCost(s.formats().at(FormatTable::Id(f)));
         s.rows().forEachMade([&](int, const RowData& rd) {
             for (const Cell& cell : rd.cells)
-                if (!cell.text.isEmpty() || cell.fmt != 0)
+                if (isSaved(cell))
                     cost += cellCost(cell.text);
         });
         cost += qint64(s.spans().size()) * kSpanCost;
@@ -904,9 +911,7 @@ public:
                     cell.fmt = fmt("a format index");
                     close("a cell entry");
                     spend(cellCost(cell.text));
-                    // An empty cell without a format is no cell: it is not
-                    // stored, as it is not saved.
-                    if (!cell.text.isEmpty() || cell.fmt != 0)
+                    if (isSaved(cell))
                         pending.push_back(std::move(cell));
                 });
                 store();

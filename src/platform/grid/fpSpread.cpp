@@ -581,9 +581,7 @@ bool fpSpread::showHeaderToolTip(QHelpEvent* event, QHeaderView* header)
             const int arrowRoom = arrow ? header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin : 0;
             room = QSize(header->sectionSize(section) - 2 * margin - arrowRoom, header->height());
         }
-        const QString shown = visibleText(text, QFontMetricsF(header->fontMetrics()), room, int(Qt::AlignCenter),
-                                          header->layoutDirection());
-        whole = cutOffTip(text, shown, header->fontMetrics(), room, Qt::AlignCenter);
+        whole = cutOffTip(text, header->fontMetrics(), room, Qt::AlignCenter, header->layoutDirection());
     }
     if (whole.isEmpty()) {
         QToolTip::hideText();
