@@ -185,6 +185,23 @@ TEST_F(ConnectionTest, RepeatedWritesTakeTheirOwnValuesAndFollowTheOpenFile)
     EXPECT_EQ(c.query("SELECT count(*) FROM songs WHERE title = 'Elsewhere'").number(0), 0);
 }
 
+TEST_F(ConnectionTest, AKeptWriteRunWithTheWrongNumberOfValuesFailsAndStaysUsable)
+{
+    const QString insert = QStringLiteral("INSERT INTO songs (ID, title, artist) VALUES (?, ?, ?)");
+    db::Connection c;
+    openOrFail(c);
+    c.execute(insert, {1, "First", "A"});
+    // Neither run may take the earlier run's values for its missing ones.
+    EXPECT_THROW(c.execute(insert, {2, "Fewer"}), Failure);
+    EXPECT_THROW(c.execute(insert), Failure);
+    EXPECT_THROW(c.execute(insert, {3, "More", "C", "extra"}), Failure);
+    EXPECT_EQ(c.query("SELECT count(*) FROM songs").number(0), 1);
+
+    EXPECT_EQ(c.execute(insert, {4, "Right", "D"}), 1);
+    EXPECT_EQ(c.query("SELECT group_concat(ID || title || artist, '|') FROM (SELECT * FROM songs ORDER BY ID)").text(0),
+              "1FirstA|4RightD");
+}
+
 TEST_F(ConnectionTest, ForEachRowReadsBoundQueriesExactly)
 {
     db::Connection c;

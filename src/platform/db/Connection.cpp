@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <memory>
 #include <sqlite3.h>
@@ -74,8 +75,24 @@ QString schemaProblem(const QSqlDatabase& db, const Connection::Schema& expected
     return QString();
 }
 
+// The number of "?" marks of a prepared statement, or -1 when unknown.
+int markCount(const QSqlQuery& query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    sqlite3_stmt* statement = handle.isValid() ? *static_cast<sqlite3_stmt* const*>(handle.constData()) : nullptr;
+    return statement ? sqlite3_bind_parameter_count(statement) : -1;
+}
+
 void bindAll(QSqlQuery& query, const QVariantList& params)
 {
+    // Checked before binding: a kept statement would take an earlier run's
+    // values for the marks left out, and keep extra values into the next run.
+    const int marks = markCount(query);
+    if (marks >= 0 && marks != params.size())
+        throw Failure(Failure::DatabaseError,
+                      QStringLiteral("Parameter count mismatch: the statement takes %1 values, %2 were given.")
+                          .arg(marks)
+                          .arg(params.size()));
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params.at(i);
         // An empty text is stored as "", never as null.
