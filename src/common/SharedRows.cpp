@@ -3,4 +3,3 @@
 int targetSetRow = 0;
 int pickedSongRow = 0;
 qint64 pickedSongId = 0;
-QString pickedSongTitle;

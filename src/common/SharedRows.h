@@ -9,7 +9,7 @@
 extern int targetSetRow;
 extern int pickedSongRow;
 
-// The song of the waiting pick, kept with it because the list may be refilled
-// or sorted before the placing; read only while pickedSongRow is 1 or more.
+// The song of the waiting pick (0 for a row that lists none), kept with it
+// because the list may be refilled or sorted before the placing; read only
+// while pickedSongRow is 1 or more.
 extern qint64 pickedSongId;
-extern QString pickedSongTitle;

@@ -379,7 +379,6 @@ void frmSetList::fpSongList1_Click(int col, int row)
         showPlayDates(id);
     pickedSongRow = row;
     pickedSongId = id;
-    pickedSongTitle = fpSongList1->text(colTitle, row);
 }
 
 void frmSetList::openSound(int row)
@@ -438,17 +437,18 @@ void frmSetList::fpSet_Click(int col, int row)
     // Titles go below the date row only.
     if (row < SetSheet::kFirstTitleRow || row > fpSet->maxRows())
         return;
-    // The song picked, whatever the list shows by now; its chart as it is now.
-    if (pickedSongTitle.isEmpty())
-        return;
-    fpSet->setText(SetSheet::kTitleCol, targetSetRow, pickedSongTitle);
-    QString chart;
-    db::Recordset rs = dbConnection.query(QStringLiteral("SELECT fileLoco FROM songs WHERE ID = ?"), {pickedSongId});
-    if (!rs.atEnd())
-        chart = rs.text(0);
-    fpSet->setBackColor(SetSheet::kTitleCol, targetSetRow, SetSheet::kTitleCol, targetSetRow,
-                        chart.isEmpty() ? SetSheet::white : SetSheet::sheetMusicFlagColor);
+    if (pickedSongId == 0)
+        return;  // a row that lists no song: the pick waits
+    // The song picked, whatever the list shows by now, with its title and chart
+    // as they are now: it may have been renamed, or be gone, since the pick.
+    db::Recordset rs =
+        dbConnection.query(QStringLiteral("SELECT title, fileLoco FROM songs WHERE ID = ?"), {pickedSongId});
     pickedSongRow = 0;
+    if (rs.atEnd())
+        return;
+    fpSet->setText(SetSheet::kTitleCol, targetSetRow, rs.text(0));
+    fpSet->setBackColor(SetSheet::kTitleCol, targetSetRow, SetSheet::kTitleCol, targetSetRow,
+                        rs.text(1).isEmpty() ? SetSheet::white : SetSheet::sheetMusicFlagColor);
 }
 
 void frmSetList::fpSet_Change(int col, int row)

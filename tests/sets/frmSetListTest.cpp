@@ -1,4 +1,5 @@
 #include "common/SharedRows.h"
+#include "library/frmBackup.h"
 #include "library/frmSongAdmin.h"
 #include "platform/grid/SnapshotFile.h"
 #include "platform/grid/fpSpread.h"
@@ -467,7 +468,7 @@ TEST_F(SetListTest, ChartFlagIsReadForThePickedSongWhenPlaced)
     const std::vector<Case> cases = {
         {grace, "UPDATE songs SET fileLoco = '' WHERE ID = ?", "Amazing Grace", white},
         {vision, "UPDATE songs SET fileLoco = '/charts/btmv.qvs' WHERE ID = ?", "Be Thou My Vision", green},
-        {fount, "DELETE FROM songs WHERE ID = ?", "Come Thou Fount", white},
+        {fount, "DELETE FROM songs WHERE ID = ?", "", white},  // gone: nothing placed
         {otherHoly, "", "Holy", white},  // its own chart, not that of the first song of its title
     };
     frmSetList* w = open();
@@ -481,6 +482,7 @@ TEST_F(SetListTest, ChartFlagIsReadForThePickedSongWhenPlaced)
         w->fpSet_Click(2, sheetRow);
         EXPECT_EQ(w->fpSet->text(2, sheetRow), c.placed);
         EXPECT_EQ(w->fpSet->backColor(2, sheetRow), c.colour);
+        EXPECT_EQ(pickedSongRow, 0) << "placed or gone, the pick is dropped";
         ++sheetRow;
     }
 }
@@ -808,6 +810,51 @@ TEST_F(SaveSetTest, SaveSet_RecordsPlaysWritesFileAndReloads)
     EXPECT_EQ(w->fpSet->backColor(2, 2), green);
     EXPECT_EQ(w->fpSet->cellType(2, 1), grid::CellType::Date);
     EXPECT_DOUBLE_EQ(w->fpSet->colWidth(1), 22.63);
+}
+
+// The pick is the song, not its name at the click: renamed in the song
+// library meanwhile, it is placed and recorded under its new title.
+TEST_F(SaveSetTest, ASongRenamedAfterThePickIsPlacedAndRecordedUnderItsNewTitle)
+{
+    mdi().show();
+    frmSongAdmin* library = WindowRegistry::instance().open<frmSongAdmin>();
+    library->loadSongMgmt();
+    frmSetList* w = open();
+    fill(w, "Worship");
+    w->fpSet->setText(2, 1, "12/25/05");
+    w->fpSongList1_Click(2, listRowOf(w, "It's Well"));
+
+    library->fpSongList2_Click(2, library->fpSongList2->findInColumn(2, "It's Well"));
+    library->fpSMsong->setText(1, 2, "It Is Well");
+    library->cmdAdd_Click();
+    ASSERT_EQ(scalar("SELECT title FROM songs WHERE ID = ?", {wells}), "It Is Well");
+
+    w->fpSet_Click(2, 3);
+    EXPECT_EQ(w->fpSet->text(2, 3), "It Is Well");
+    msgBox.expect(ask, vbYes);
+    dialog.cancel();
+    w->cmdSaveSetList_Click();
+    EXPECT_EQ(scalar("SELECT group_concat(title || '|' || songID) FROM played_on WHERE played_date = '12/25/05'"),
+              QString("It Is Well|%1").arg(wells));
+}
+
+// Emptying the database leaves a pick of a song that is no more.
+TEST_F(SaveSetTest, APickOfASongEmptiedAwayPlacesNothing)
+{
+    mdi().show();
+    frmSetList* w = open();
+    fill(w, "Worship");
+    w->fpSongList1_Click(2, listRowOf(w, "Amazing Grace"));
+
+    msgBox.expect("PROCEED WITH CAUTION", vbYes, "WARNING!");
+    msgBox.expect("Your database is empty.");
+    WindowRegistry::instance().open<frmBackup>()->lblReformatDB_Click();
+    ASSERT_EQ(count("SELECT COUNT(*) FROM songs"), 0);
+
+    w->fpSet_Click(2, 2);
+    EXPECT_TRUE(w->fpSet->text(2, 2).isEmpty());
+    EXPECT_EQ(w->fpSet->backColor(2, 2), white);
+    EXPECT_EQ(pickedSongRow, 0);
 }
 
 TEST_F(SaveSetTest, AnsweringNoOrCancellingKeepsWhatItShould)
