@@ -30,6 +30,7 @@ struct Item {
     QString caption;
     QString folder;  // the data folder; empty for the database
     QString backupName, restoreName, backupLine, restoreLine;
+    QString extension;  // of the files the data folder holds
 };
 
 const std::array<Item, 4>& items()
@@ -40,13 +41,13 @@ const std::array<Item, 4>& items()
          QStringLiteral("Restored Database To: ")},
         {QStringLiteral("Saved Sets"), QStringLiteral("saved sets"), QStringLiteral("Copy Saved Sets Here"),
          QStringLiteral("Restore Saved Sets From"), QStringLiteral("Copied Saved Sets To: "),
-         QStringLiteral("Restored Saved Sets To: ")},
+         QStringLiteral("Restored Saved Sets To: "), QStringLiteral("set")},
         {QStringLiteral("Set Designs"), QStringLiteral("set designs"), QStringLiteral("Copy Set Designs Here"),
          QStringLiteral("Restore Set Designs From"), QStringLiteral("Copied Set Designs To: "),
-         QStringLiteral("Restored Set Designs To: ")},
+         QStringLiteral("Restored Set Designs To: "), QStringLiteral("sdl")},
         {QStringLiteral("Schedules"), QStringLiteral("schedules"), QStringLiteral("Copy Schedules Here"),
          QStringLiteral("Restore Schedules From"), QStringLiteral("Copied Schedules To: "),
-         QStringLiteral("Restored Schedules To: ")},
+         QStringLiteral("Restored Schedules To: "), QStringLiteral("scd")},
     }};
     return all;
 }
@@ -231,8 +232,15 @@ void frmBackup::copyTicked(Direction direction)
         cd.InitDir = cd.lastFolder();
         // Only the folder of the chosen name counts, for a restore too: the
         // name offered never exists there, and an open dialog takes only a
-        // file that does, through whatever filter the last use left.
-        if (!cd.ShowSave())
+        // file that does, through whatever filter the last use left. A restore
+        // only reads what is chosen, so it asks about replacing nothing; the
+        // flags are left as they were found.
+        const int flagsFound = cd.Flags;
+        if (!backup)
+            cd.Flags &= ~CommonDialog::cdlOFNOverwritePrompt;
+        const bool chosen = cd.ShowSave();
+        cd.Flags |= flagsFound & CommonDialog::cdlOFNOverwritePrompt;
+        if (!chosen)
             continue;
         QString folder = QFileInfo(cd.FileName).absolutePath();
         if (!folder.endsWith(QLatin1Char('/')))
@@ -372,6 +380,14 @@ QList<FileCopy::Problem> frmBackup::restoreItem(int index, const QString& folder
         return {problem(FileCopy::PathFileAccessError,
                         QStringLiteral("%1 is the program's own folder or holds it; choose the folder of a backup.")
                             .arg(shown(source)))};
+    // Without one file of the kind right in it, the folder is no backup of
+    // this item (an empty folder, the backup's own folder with the database,
+    // the home folder): its contents must not be copied in.
+    if (QDir(source).entryList({QStringLiteral("*.") + item.extension}, QDir::Files).isEmpty())
+        return {problem(FileCopy::FileNotFound,
+                        QStringLiteral("There are no %1 in %2. Please open the \"%1\" folder that the backup made. "
+                                       "The %1 have not been changed.")
+                            .arg(item.folder, shown(folder)))};
     const QList<FileCopy::Problem> problems = FileCopy::copyFolderContents(source, target);
     if (!problems.isEmpty())
         return problems;

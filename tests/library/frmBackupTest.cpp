@@ -1,10 +1,12 @@
 #include "library/frmBackup.h"
 
 #include "common/Records.h"
+#include "platform/grid/fpSpread.h"
 #include "platform/core/Failure.h"
 #include "shell/Module1.h"
 #include "shell/WindowRegistry.h"
 #include "support/ProgramFolderFixture.h"
+#include "sets/frmSetList.h"
 #include "team/frmSchedule.h"
 
 #include <QAbstractItemView>
@@ -563,6 +565,134 @@ TEST_F(BackupTest, RestoreAcceptsItsOwnNamesInTheOpenedBackupFolderAfterASchedul
     EXPECT_EQ(readFile(path("saved sets/Set For 03_01_26.set")), "set one");
     EXPECT_EQ(cd.Filter, filter);
     EXPECT_EQ(cd.Flags, flags);
+}
+
+// A data folder is restored only from a folder that holds a file of its kind:
+// any other folder's contents (nothing, or a whole backup with the database
+// and the other folders) would be copied into the program's folder.
+struct DataItem {
+    int index;
+    const char* caption;
+    const char* folder;
+    const char* file;  // one file of the kind
+};
+
+void PrintTo(const DataItem& item, std::ostream* os)
+{
+    *os << item.caption;
+}
+
+class RestoreDataFolder : public BackupTest, public ::testing::WithParamInterface<DataItem> {
+protected:
+    // Every entry under the program's data folders, with what each file holds.
+    QString dataFolders()
+    {
+        QString all;
+        for (const char* folder : {"saved sets", "set designs", "schedules"}) {
+            QDirIterator it(path(folder), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            QStringList entries;
+            while (it.hasNext()) {
+                const QString entry = it.next();
+                entries << entry + "=" + QString::fromUtf8(readFile(entry));
+            }
+            entries.sort();
+            all += entries.join('\n') + '\n';
+        }
+        return all;
+    }
+};
+
+TEST_P(RestoreDataFolder, OnlyFromAFolderHoldingItsKindOfFile)
+{
+    const DataItem& item = GetParam();
+    const QString file = QString(item.folder) + "/" + item.file;
+    addLibrary();
+    writeFile(path(file), "backed up");
+    tick({0, item.index});
+    dialog.choose(awayPath("Copy Database Here"));
+    dialog.choose(awayPath("Copy Here"));  // the backup makes the item's folder
+    msgBox.expect("Copied Database To: ");
+    window()->cmdBack_Click();
+    msgBox.verify();
+    writeFile(path(file), "changed since");
+    writeFile(path(QString(item.folder) + "/new.txt"), "mine");
+    const QString before = dataFolders();
+
+    QTemporaryDir empty;
+    const QString awayShown = QDir::toNativeSeparators(away.path());
+    // The backup's own folder holds db1.mdb and the folders, none of the files.
+    for (const QString& folder : {empty.path(), away.path()}) {
+        SCOPED_TRACE(folder.toStdString());
+        exec("DELETE FROM notes");
+        dialog.choose(awayPath("Restore Database From"));
+        dialog.choose(QDir(folder).filePath("Restore From"));
+        msgBox.expect("Restored Database To: ", vbOK, "Copy(s) Sucessfull!");
+        msgBox.expect("Error Number 53", vbOK, "Quirevale");
+        window()->cmdRestore_Click();
+        msgBox.verify();
+        const QString shownFolder = QDir::toNativeSeparators(folder) + "/";
+        const QString noun = QString(item.folder);
+        EXPECT_EQ(msgBox.shown().end()[-2].prompt.toStdString(), ("Restored Database To: " + awayShown + "/\n\n").toStdString())
+            << "the database is still restored, the refused item not listed";
+        EXPECT_EQ(msgBox.shown().back().prompt.toStdString(),
+                  QString("Error Number 53\nDescription %1: There are no %2 in %3. Please open the \"%2\" folder that "
+                          "the backup made. The %2 have not been changed.\nPlease Contact Quirevale")
+                      .arg(item.caption, noun, shownFolder)
+                      .toStdString());
+        EXPECT_EQ(dataFolders().toStdString(), before.toStdString());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM notes"), 1) << "the database was restored";
+    }
+
+    // From the folder the backup made for the item.
+    dialog.choose(awayPath(QString(item.folder) + "/Restore From"));
+    msgBox.expect(QString("Restored %1 To: %2/%3\n\n").arg(item.caption, awayShown, item.folder), vbOK,
+                  "Copy(s) Sucessfull!");
+    tick({item.index});
+    window()->cmdRestore_Click();
+    msgBox.verify();
+    EXPECT_EQ(readFile(path(file)), "backed up");
+    EXPECT_EQ(readFile(path(QString(item.folder) + "/new.txt")), "mine");
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, RestoreDataFolder,
+                         ::testing::Values(DataItem{1, "Saved Sets", "saved sets", "Set For 03_01_26.set"},
+                                           DataItem{2, "Set Designs", "set designs", "Sunday.sdl"},
+                                           DataItem{3, "Schedules", "schedules", "March.scd"}),
+                         [](const auto& info) { return std::to_string(info.param.index); });
+
+// A restore reads what is chosen: clicking the backup's own set file after a
+// Save Set (whose dialog asks before replacing) asks nothing.
+TEST_F(BackupTest, RestoreOfASetFileClickedInQtsDialogAsksNoReplaceQuestion)
+{
+    exec("INSERT INTO songs (title, cat1) VALUES (?, ?)", {"Be Thou My Vision", "Hymns"});
+    frmSetList* sets = WindowRegistry::instance().open<frmSetList>();
+    sets->fpSet->setText(2, 1, "03/01/26");
+    sets->fpSet->setText(2, 2, "Be Thou My Vision");
+    msgBox.expect("Do you wish to set the Last Played field", vbNo);
+    dialog.choose(path("saved sets/Set For 03_01_26.set"));
+    sets->cmdSaveSetList_Click();
+    msgBox.verify();
+    const QString saved = path("saved sets/Set For 03_01_26.set");
+    const QByteArray written = readFile(saved);
+    ASSERT_TRUE(mdi().cd.Flags & CommonDialog::cdlOFNOverwritePrompt);
+
+    tick({1});
+    dialog.choose(awayPath("Copy Saved Sets Here"));
+    msgBox.expect("Copied Saved Sets To: ");
+    window()->cmdBack_Click();
+    writeFile(saved, "changed since");
+
+    msgBox.expect("Restored Saved Sets To: ", vbOK, "Copy(s) Sucessfull!");
+    dialog.withRealDialogs([&] { window()->cmdRestore_Click(); },
+                           {[&](QFileDialog* shown) {
+                               shown->setDirectory(awayPath("saved sets"));
+                               clickListedFile(shown, "Set For 03_01_26.set");
+                               enterFileName(shown);
+                           }});
+    msgBox.verify();
+    EXPECT_EQ(msgBox.shown().size(), 3u) << "no question asked";
+    EXPECT_EQ(readFile(saved), written);
+    EXPECT_TRUE(mdi().cd.Flags & CommonDialog::cdlOFNOverwritePrompt) << "the flags as the restore found them";
 }
 
 class EmptyingTest : public BackupTest {};

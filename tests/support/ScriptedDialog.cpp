@@ -107,27 +107,68 @@ QString enterFileName(QFileDialog* dialog, const QString& typed)
     return held;
 }
 
+namespace {
+
+// The entries the dialog's list shows, by name; empty without a list.
+QList<QModelIndex> shownEntries(QTreeView* files)
+{
+    QList<QModelIndex> shown;
+    const QAbstractItemModel* model = files->model();
+    for (int r = 0; r < model->rowCount(files->rootIndex()); ++r) {
+        const QModelIndex index = model->index(r, 0, files->rootIndex());
+        if (model->flags(index) & Qt::ItemIsEnabled)
+            shown << index;
+    }
+    return shown;
+}
+
+QTreeView* fileList(QFileDialog* dialog)
+{
+    auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!files)
+        ADD_FAILURE() << "no file list";
+    return files;
+}
+
+}  // namespace
+
 QStringList listedFiles(QFileDialog* dialog, const QStringList& expected)
 {
     QStringList listed;
-    auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!files) {
-        ADD_FAILURE() << "no file list";
+    QTreeView* files = fileList(dialog);
+    if (!files)
         return listed;
-    }
     // The folder is read in the background.
     (void)QTest::qWaitFor(
         [&] {
             listed.clear();
-            const QAbstractItemModel* model = files->model();
-            for (int r = 0; r < model->rowCount(files->rootIndex()); ++r) {
-                const QModelIndex index = model->index(r, 0, files->rootIndex());
-                if (model->flags(index) & Qt::ItemIsEnabled)
-                    listed << index.data().toString();
-            }
+            for (const QModelIndex& index : shownEntries(files))
+                listed << index.data().toString();
             listed.sort();
             return listed == expected;
         },
         1000);
     return listed;
+}
+
+void clickListedFile(QFileDialog* dialog, const QString& name)
+{
+    QTreeView* files = fileList(dialog);
+    if (!files)
+        return;
+    QModelIndex found;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (const QModelIndex& index : shownEntries(files))
+                if (index.data().toString() == name)
+                    found = index;
+            return found.isValid();
+        },
+        1000);
+    if (!found.isValid()) {
+        ADD_FAILURE() << "not listed: " << name.toStdString();
+        return;
+    }
+    files->scrollTo(found);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(found).center());
 }

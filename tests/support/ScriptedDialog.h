@@ -47,3 +47,6 @@ QString enterFileName(QFileDialog* dialog, const QString& typed = {});
 // The files the dialog's list shows, sorted, once it shows `expected` (or
 // after a second, whatever it shows then).
 QStringList listedFiles(QFileDialog* dialog, const QStringList& expected);
+
+// Clicks the file `name` in the dialog's list, once the list shows it.
+void clickListedFile(QFileDialog* dialog, const QString& name);
