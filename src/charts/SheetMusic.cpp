@@ -331,6 +331,8 @@ void SheetMusic::mnuNew_Click()
     addressPageInView();
     ChartPage::clearPage(fpSong->grid());
     lifted_.reset();
+    // What is written next is another chart: it must be saved before it is attached.
+    chartFile_.clear();
 }
 
 void SheetMusic::mnuClose_Click()

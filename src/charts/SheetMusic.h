@@ -151,7 +151,8 @@ private:
     };
     std::optional<LiftedChord> lifted_;
 
-    // The chart file this window last opened or chose in Save: the file Attach
-    // To DB offers. The shared dialog's name may be any window's file.
+    // The chart file this window last opened or chose in Save, forgotten by
+    // New: the file Attach To DB offers. The shared dialog's name may be any
+    // window's file.
     QString chartFile_;
 };

@@ -972,7 +972,9 @@ TEST_F(SheetMusicTest, StoreWithoutASongClickedInThisOpeningWritesNothing)
 // Attach To DB offers the chart file this window last opened or chose in
 // Save; the files of the window's other dialogs, or of another window's, are
 // never attached as the song's chart.
-enum class LastFileDialog { None, AnotherWindow, LyricSheet, HtmlExport, TextImport, OpenNotAChart, Save, FailedSave, Open };
+enum class LastFileDialog {
+    None, AnotherWindow, LyricSheet, HtmlExport, TextImport, OpenNotAChart, Save, FailedSave, CancelledSave, Open, New
+};
 
 struct AttachCase {
     const char* name;
@@ -1022,6 +1024,14 @@ TEST_P(AttachToDB, OffersOnlyThisChartsFile)
             msgBox.expect("Would you like to associate this music to a song in the database?", vbNo);
             w->mnuSave_Click();
             break;
+        case LastFileDialog::CancelledSave:
+            dialog.cancel();
+            w->mnuSave_Click();
+            break;
+        case LastFileDialog::New:
+            w->mnuNew_Click();
+            w->fpSong->setText(1, 1, "Amazing Grace");
+            break;
         case LastFileDialog::Open:
             ASSERT_TRUE(grid::SnapshotFile::save(w->fpSong->grid(), path("sheetmusic/opened.qvs")));
             dialog.choose(path("sheetmusic/opened.qvs"));
@@ -1057,7 +1067,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AttachCase{"Saved", {D::Save, D::LyricSheet, D::AnotherWindow}, "sheetmusic/saved.qvs"},
                       AttachCase{"SaveFailed", {D::FailedSave, D::HtmlExport}, "no such folder/failed.qvs"},
                       AttachCase{"Opened", {D::Open, D::TextImport, D::OpenNotAChart}, "sheetmusic/opened.qvs"},
-                      AttachCase{"OpenedAfterSave", {D::Save, D::Open}, "sheetmusic/opened.qvs"}),
+                      AttachCase{"OpenedAfterSave", {D::Save, D::Open}, "sheetmusic/opened.qvs"},
+                      AttachCase{"OpenedThenNew", {D::Open, D::New}, ""},
+                      AttachCase{"SavedThenNew", {D::Save, D::New}, ""},
+                      AttachCase{"NewThenSaved", {D::New, D::Save}, "sheetmusic/saved.qvs"},
+                      AttachCase{"SavedThenASaveCancelled", {D::Save, D::CancelledSave}, "sheetmusic/saved.qvs"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Lyric sheet
