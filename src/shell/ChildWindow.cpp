@@ -85,6 +85,10 @@ void ChildWindow::place(int topTwips)
     int hostWidth = 0;
     int hostHeight = 0;
     if (QMdiSubWindow* f = frame()) {
+        // A minimised window comes back at its normal size first: placed while
+        // minimised, it would return to where it was when restored.
+        if (f->isMinimized())
+            f->showNormal();
         sizeFrameOnce(f);
         if (QMdiArea* area = f->mdiArea()) {
             hostWidth = area->viewport()->width();

@@ -21,7 +21,8 @@ public:
     bool isShown() const;
 
     // Horizontally centred in the main window, topTwips from its top; a window
-    // wider than the main window gets a negative left.
+    // wider than the main window gets a negative left. A minimised window is
+    // restored to its normal size first.
     void place(int topTwips = 500);
 
     // Moves the window to a point of the main window's client area, in pixels.

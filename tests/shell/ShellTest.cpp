@@ -67,6 +67,15 @@ protected:
         mdi().show();
         settle();
     }
+
+    // The notes window, opened by its button.
+    ChildWindow* openNotes()
+    {
+        if (!WindowRegistry::instance().isAvailable("frmNotes"))
+            WindowRegistry::instance().add("frmNotes", [] { return new CountingWindow; });
+        mdi().Command1_Click();
+        return WindowRegistry::instance().find("frmNotes");
+    }
 };
 
 TEST_F(ShellTest, WindowIsCreatedAndLoadedOnceUntilClosed)
@@ -132,16 +141,40 @@ TEST_F(ShellTest, ChildWindowIsCentredAtTheGivenTop)
 TEST_F(ShellTest, OpeningTwiceLeavesOneWindowPlacedAgain)
 {
     // The notes button's rule: placed at 100 twips, every time it is clicked.
-    if (!WindowRegistry::instance().isAvailable("frmNotes"))
-        WindowRegistry::instance().add("frmNotes", [] { return new CountingWindow; });
-    mdi().Command1_Click();
-    ChildWindow* notes = WindowRegistry::instance().find("frmNotes");
+    ChildWindow* notes = openNotes();
     ASSERT_NE(notes, nullptr);
     notes->moveChild(5, 300);
     mdi().Command1_Click();
     EXPECT_EQ(WindowRegistry::instance().find("frmNotes"), notes);
     EXPECT_EQ(notes->frame()->geometry().top(), Twips::toPixels(100));
     EXPECT_TRUE(notes->isShown());
+}
+
+// The notes are placed before they are shown: a window the user minimised
+// comes back at its normal size where its button places it; a maximised one
+// stays maximised.
+TEST_F(ShellTest, ButtonOfAMinimisedWindowShowsItAgainPlaced)
+{
+    ChildWindow* notes = openNotes();
+    ASSERT_NE(notes, nullptr);
+    QMdiSubWindow* frame = notes->frame();
+    const QRect placed = frame->geometry();
+    notes->moveChild(5, 300);
+    frame->showMinimized();
+    settle();
+    ASSERT_TRUE(frame->isMinimized());
+
+    mdi().Command1_Click();
+    settle();
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_TRUE(notes->isShown());
+    EXPECT_EQ(frame->geometry(), placed);
+
+    frame->showMaximized();
+    settle();
+    mdi().Command1_Click();
+    settle();
+    EXPECT_TRUE(frame->isMaximized());
 }
 
 TEST_F(ShellTest, ButtonsOfWindowsNotBuiltAreDisabled)
