@@ -14,7 +14,8 @@ public:
     int number() const { return number_; }
     QString text() const { return text_; }
 
-    // Numbers the program raises itself, kept close to the old engine's.
+    // Numbers the program raises itself. The error boxes show the number beside
+    // the text, so a user can say which failure it was.
     static constexpr int NoCurrentRecord = 3021;   // a row that must exist is missing
     static constexpr int PathNotFound = 76;
     static constexpr int FileNotFound = 53;
