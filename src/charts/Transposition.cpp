@@ -4,14 +4,19 @@
 
 namespace {
 
-bool isNoteLetter(QChar c)
+// "♭" and "♯" right after the note letter are the root's flat and sharp.
+QChar accidentalOf(QChar c)
 {
-    return c >= QLatin1Char('A') && c <= QLatin1Char('G');
-}
-
-bool isAccidental(QChar c)
-{
-    return c == QLatin1Char('#') || c == QLatin1Char('b');
+    switch (c.unicode()) {
+    case '#':
+    case u'♯':
+        return QLatin1Char('#');
+    case 'b':
+    case u'♭':
+        return QLatin1Char('b');
+    default:
+        return {};
+    }
 }
 
 // E#, B#, Cb and Fb are not accepted: every other letter and accidental is.
@@ -25,23 +30,27 @@ bool isAcceptedRoot(QStringView root)
     return letter != QLatin1Char('C') && letter != QLatin1Char('F');
 }
 
-// The root of a part: its note letter with the accidental that stands right
-// after it. Empty when the part does not begin with a note letter.
-QStringView rootOf(QStringView part)
-{
-    if (part.isEmpty() || !isNoteLetter(part[0]))
-        return {};
-    return part.first(part.size() > 1 && isAccidental(part[1]) ? 2 : 1);
-}
-
-// What may follow a root: chord letter groups, digits, "+ - ( )" and an
-// accidental before a digit, in any order. Anything else ("Chorus", "Capo 2",
-// "D.S.") makes the text a word.
+// What may follow a root: chord letter groups, digits, "+ -", the signs
+// "° º ø Ø Δ ∆ △", parentheses, and a flat or sharp before a digit, in any
+// order; "ma", "no" and "o" only before a digit ("Cma7", "C(no3)", "Co7"), so
+// "Emma", "Co" or "Dom" stay words. Within parentheses, commas may separate
+// the items ("(b9, #11)"). Anything else ("Chorus", "Capo", "D.S.") is no chord.
 bool isChordSuffix(QStringView suffix)
 {
     static const QRegularExpression pieces(
-        QStringLiteral("^(?:maj|Maj|min|m|M|sus|add|dim|aug|alt|[0-9]|[-+()]|[#b][0-9])*$"));
+        QStringLiteral("^(?:%1|[()]|\\(%1+(?:, *%1+)+\\))*$")
+            .arg(QStringLiteral("(?:maj|Maj|min|mi|m|M|sus|add|dim|aug|alt|(?:ma|no|o)(?=[0-9])"
+                                "|[0-9+°ºøØΔ∆△-]|[#b♯♭][0-9])")));
     return pieces.match(suffix).hasMatch();
+}
+
+// Parts that never move and never keep the chords beside them from moving:
+// bar lines, a dash, "N.C.", a repeat mark ("x2", "(2x)"), a label ("Key:").
+bool isNeutralPart(QStringView part)
+{
+    static const QRegularExpression neutral(
+        QStringLiteral("^(?:\\|\\|?|-|N\\.C\\.|x[0-9]+|[0-9]+x|\\((?:x[0-9]+|[0-9]+x)\\)|.+:)$"));
+    return neutral.match(part).hasMatch();
 }
 
 }  // namespace
@@ -95,41 +104,84 @@ int ChordShift::positionOf(QStringView root) const
     return -1;
 }
 
-QString ChordShift::shiftPart(QStringView part) const
+QString ChordShift::shiftChord(QStringView chord) const
 {
-    const QStringView root = rootOf(part);
-    if (root.isEmpty() || !isAcceptedRoot(root) || !isChordSuffix(part.sliced(root.size())))
+    if (chord.isEmpty() || chord[0] < QLatin1Char('A') || chord[0] > QLatin1Char('G'))
+        return {};
+    QString root(chord[0]);
+    if (chord.size() > 1 && !accidentalOf(chord[1]).isNull())
+        root += accidentalOf(chord[1]);
+    const QStringView suffix = chord.sliced(root.size());
+    if (!isAcceptedRoot(root) || !isChordSuffix(suffix))
         return {};
     const int position = positionOf(root);
     if (position < 0 || position >= targetNotes_.size())
         return {};
-    QString shifted = targetNotes_[position];
-    shifted.append(part.sliced(root.size()));
-    return shifted;
+    return QString(targetNotes_[position]).append(suffix);
+}
+
+QString ChordShift::shiftPart(QStringView part) const
+{
+    // A chord in parentheses keeps them: "(G)".
+    if (part.size() > 2 && part.startsWith(QLatin1Char('(')) && part.endsWith(QLatin1Char(')'))) {
+        const QString inner = shiftSlashChord(part.sliced(1, part.size() - 2));
+        return inner.isNull() ? inner : QLatin1Char('(') + inner + QLatin1Char(')');
+    }
+    return shiftSlashChord(part);
+}
+
+QString ChordShift::shiftSlashChord(QStringView part) const
+{
+    const qsizetype slash = part.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return shiftChord(part);
+    // Each side of a slash chord is shifted on its own; a side that is not a
+    // chord stays as it was, so "x/G" is a chord but "3/4" is none.
+    const QStringView left = part.first(slash);
+    const QStringView bass = part.sliced(slash + 1);
+    QString newLeft = shiftChord(left);
+    QString newBass = shiftChord(bass);
+    if (newLeft.isNull() && newBass.isNull())
+        return {};
+    if (newLeft.isNull())
+        newLeft = left.toString();
+    if (newBass.isNull())
+        newBass = bass.toString();
+    return newLeft + QLatin1Char('/') + newBass;
 }
 
 QString ChordShift::apply(const QString& cellText) const
 {
     if (!complete_ || cellText.isEmpty())
         return cellText;
-    const qsizetype slash = cellText.indexOf(QLatin1Char('/'));
-    if (slash < 0) {
-        const QString shifted = shiftPart(cellText);
-        return shifted.isNull() ? cellText : shifted;
+    const QStringView text(cellText);
+    QString shifted;
+    for (qsizetype at = 0; at < text.size();) {
+        if (text[at] == QLatin1Char(' ')) {
+            shifted += text[at++];  // blanks stay as they stand
+            continue;
+        }
+        // A part runs up to the next blank outside parentheses, so
+        // "C7(b9, #11)" is one part.
+        const qsizetype start = at;
+        for (int depth = 0; at < text.size(); ++at) {
+            const QChar c = text[at];
+            if (c == QLatin1Char(' ') && depth == 0)
+                break;
+            if (c == QLatin1Char('('))
+                ++depth;
+            else if (c == QLatin1Char(')') && depth > 0)
+                --depth;
+        }
+        const QStringView part = text.sliced(start, at - start);
+        if (const QString chord = shiftPart(part); !chord.isNull())
+            shifted += chord;
+        else if (isNeutralPart(part))
+            shifted += part;
+        else
+            return cellText;  // a word or a number among the parts
     }
-    // Each side of a slash chord is shifted on its own; a side that is not a
-    // chord stays as it was, so "3/4" comes back unchanged.
-    const QStringView left = QStringView(cellText).first(slash);
-    const QStringView bass = QStringView(cellText).sliced(slash + 1);
-    QString newLeft = shiftPart(left);
-    QString newBass = shiftPart(bass);
-    if (newLeft.isNull() && newBass.isNull())
-        return cellText;
-    if (newLeft.isNull())
-        newLeft = left.toString();
-    if (newBass.isNull())
-        newBass = bass.toString();
-    return newLeft + QLatin1Char('/') + newBass;
+    return shifted;
 }
 
 QString transposeChordText(const QString& cellText, const QString& rootNoteRow, const QString& targetRow)

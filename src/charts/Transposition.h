@@ -10,11 +10,21 @@
 // joined by ":") and the row of the shift ("p2", "n5": the name each entry
 // becomes).
 //
-// A chord is a root (a capital A to G, with a "#" or "b" directly after it),
-// then a suffix kept as it is ("m7b5", "sus4", "(add9)"), optionally "/" and a
-// bass shifted the same way. Only the seventeen usual roots are accepted (C,
-// C#, Db, D, D#, Eb, E, F, F#, Gb, G, G#, Ab, A, A#, Bb, B), and only suffixes
-// made of chord pieces; any other text, such as a word, stays as it is.
+// A cell's text is made of parts separated by blanks (a blank inside
+// parentheses separates nothing); the blanks stay as they stand. The text
+// moves only when every part is a chord or a neutral part ("|", "||", "-",
+// "N.C.", a repeat mark such as "x2" or "(2x)", a label ending in ":"); each
+// chord then moves on its own and neutral parts stay. One other part, a word
+// or a number, keeps the whole text as it is ("Capo 3", "C to G").
+//
+// A chord is a root (a capital A to G, with a "#" or "b" directly after it;
+// "♯" and "♭" there are read as "#" and "b", so "B♭7" is Bb7), then a suffix
+// kept as it is ("m7b5", "sus4", "°7", "m7♭5", "(b9, #11)"),
+// optionally "/" and a bass shifted the same way; it may stand in parentheses,
+// which are kept. A slash part is a chord when either side is. Only the
+// seventeen usual roots are accepted (C, C#, Db, D, D#, Eb, E, F, F#, Gb, G,
+// G#, Ab, A, A#, Bb, B), and only suffixes made of chord pieces; the new root
+// is always a name from the row of the shift.
 class ChordShift {
 public:
     // Parses the two rows once; a shift then rewrites any number of cells.
@@ -29,9 +39,13 @@ public:
     QString apply(const QString& cellText) const;
 
 private:
-    // The shifted form of one part ("Bbm7b5", a bass "F#"), or a null string
-    // when its root is not a recognised note.
+    // The shifted form of one part ("(G)", "D/F#"), or a null string when it
+    // is no chord.
     QString shiftPart(QStringView part) const;
+    QString shiftSlashChord(QStringView part) const;
+    // One chord without "/" ("Bbm7b5", a bass "F#"), or a null string when
+    // its root is not a recognised note or its suffix no chord suffix.
+    QString shiftChord(QStringView chord) const;
     int positionOf(QStringView root) const;
 
     std::array<QString, 12> rootNotes_;

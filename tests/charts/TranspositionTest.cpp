@@ -98,16 +98,100 @@ TEST_F(TranspositionTest, SuffixesAndSlashChords)
 TEST_F(TranspositionTest, TextsThatAreNoChordStayUnchanged)
 {
     const char* cases[] = {
-        "", "am", "c#", "3/4", "Hm", "Cb", "Fb7", "E#", "B#m", "N.C.", " C", "(G)", "x", "/", "//",
+        "", "am", "c#", "3/4", "Hm", "Cb", "Fb7", "E#", "B#m", "N.C.", "x", "/", "//",
         // Words that begin with a note letter: what follows the root is no
         // chord suffix.
         "Chorus", "Bridge", "Intro", "Capo 2", "Coda", "CCLI 12345", "Copyright 2004", "Ending", "Fine",
         "Amazing", "D.S. al Coda", "Ebony", "Go", "Do", "Add", "Aug", "Dim", "Bass", "Ebb", "Chorus/Bridge",
-        "C ", "Cm7.",
+        "Cm7.",
+        // Words that a looser suffix could take for chords.
+        "Emma", "Amen", "Dad", "Cab", "Bed", "Dom", "Gone", "Co", "Emo", "Bach", "Eddie", "Fine.",
+        // Texts of several parts, one of them a word or a number.
+        "Dim the lights", "A Mighty Fortress", "Chorus x2", "Capo 3", "Ed Cash", "C to G", "By: Ed Cash",
+        "Copyright: 2004 A Name", "G D Em 2",
+        // Roots outside the seventeen, written with the signs.
+        "C♭", "F♭7", "E♯", "B♯m",
+        // Nothing but neutral parts: nothing to move.
+        "|", "|| - ||", "x2", "(2x)", "Intro:",
     };
     for (const char* text : cases)
         for (int semitones : {2, 5})
             EXPECT_EQ(shift(text, semitones), text) << text << " by " << semitones;
+}
+
+// Chords as musicians type them: blanks around and between parts, several
+// chords in a cell, neutral parts beside them, parentheses, the signs.
+TEST_F(TranspositionTest, HandTypedChordsMoveAndKeepTheirBlanks)
+{
+    struct Case {
+        const char* text;
+        const char* up2;
+        const char* down5;
+    };
+    const Case cases[] = {
+        // Blanks before, after and between the parts stay as they stand.
+        {"C ", "D ", "G "},
+        {" C", " D", " G"},
+        {" G", " A", " D"},
+        {"Am7 ", "Bm7 ", "Em7 "},
+        {"Gsus4 ", "Asus4 ", "Dsus4 "},
+        {"C  G   Am ", "D  A   Bm ", "G  D   Em "},
+        // Several chords in one cell, each moved on its own.
+        {"C G Am", "D A Bm", "G D Em"},
+        {"C/G D", "D/A E", "G/D A"},
+        {"x/G D", "x/A E", "x/D A"},
+        // Neutral parts never move and never stop the chords beside them.
+        {"| G | D |", "| A | E |", "| D | A |"},
+        {"|| G | D ||", "|| A | E ||", "|| D | A ||"},
+        {"G - D", "A - E", "D - A"},
+        {"G D Em C (x2)", "A E F#m D (x2)", "D A Bm G (x2)"},
+        {"G D (2x)", "A E (2x)", "D A (2x)"},
+        {"G D x2", "A E x2", "D A x2"},
+        {"G D 2x", "A E 2x", "D A 2x"},
+        {"Key: G", "Key: A", "Key: D"},
+        {"Intro: G D", "Intro: A E", "Intro: D A"},
+        {"C N.C.", "D N.C.", "G N.C."},
+        // A chord in parentheses; the parentheses are kept.
+        {"(G)", "(A)", "(D)"},
+        {"(Em7)", "(F#m7)", "(Bm7)"},
+        {"(D/F#)", "(E/Ab)", "(A/C#)"},
+        // The signs of the suffix.
+        {"C°7", "D°7", "G°7"},
+        {"C°", "D°", "G°"},
+        {"Cº7", "Dº7", "Gº7"},
+        {"Co7", "Do7", "Go7"},
+        {"Cø7", "Dø7", "Gø7"},
+        {"CØ7", "DØ7", "GØ7"},
+        {"CΔ7", "DΔ7", "GΔ7"},
+        {"CΔ", "DΔ", "GΔ"},
+        {"C∆7", "D∆7", "G∆7"},
+        {"C△7", "D△7", "G△7"},
+        {"Cmi7", "Dmi7", "Gmi7"},
+        {"Cmi", "Dmi", "Gmi"},
+        {"Cma7", "Dma7", "Gma7"},
+        {"Cma9", "Dma9", "Gma9"},
+        {"C(no3)", "D(no3)", "G(no3)"},
+        {"C5(no3)", "D5(no3)", "G5(no3)"},
+        {"C7(b9,#11)", "D7(b9,#11)", "G7(b9,#11)"},
+        {"C7(b9, #11)", "D7(b9, #11)", "G7(b9, #11)"},
+        {"C7(b9, #11) G", "D7(b9, #11) A", "G7(b9, #11) D"},
+        {"Cm7♭5", "Dm7♭5", "Gm7♭5"},
+        {"C7♯9", "D7♯9", "G7♯9"},
+        {"C7(♭9,♯11)", "D7(♭9,♯11)", "G7(♭9,♯11)"},
+        // Roots written with the signs, named anew from the note rows.
+        {"B♭7", "C7", "F7"},
+        {"E♭7", "F7", "Bb7"},
+        {"E♭maj7", "Fmaj7", "Bbmaj7"},
+        {"F♯m", "Abm", "C#m"},
+        {"B♭m7♭5", "Cm7♭5", "Fm7♭5"},
+        {"D♭/A♭", "Eb/Bb", "Ab/Eb"},
+        {"G/F♯", "A/Ab", "D/C#"},
+        {"(B♭) E♭ ", "(C) F ", "(F) Bb "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shift(c.text, 2).toStdString(), c.up2) << c.text << " by 2";
+        EXPECT_EQ(shift(c.text, -5).toStdString(), c.down5) << c.text << " by -5";
+    }
 }
 
 TEST_F(TranspositionTest, OddTextsNeverCrashTheShift)
@@ -118,6 +202,9 @@ TEST_F(TranspositionTest, OddTextsNeverCrashTheShift)
         QString::fromUtf8("C\xF0\x9F\x8E\xB8/E"),
         QString("G") + QString(5000, '/'),
         QString(QChar(0)) + "C",
+        QString(50000, '(') + "G" + QString(50000, ')'),
+        QString("C7") + QString("(b9, #11").repeated(5000),
+        QString("G ").repeated(20000) + "x",
     };
     for (const QString& text : odd)
         EXPECT_FALSE(shift(text, 1).isNull());
