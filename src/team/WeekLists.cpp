@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 namespace WeekLists {
 
@@ -73,6 +74,23 @@ WeekList listFor(const Roster& roster, const QString& dateText)
     return {items, maxDrop(count)};
 }
 
+// Runs head + "?, ?, ..." + tail with the values bound, in pieces only past SQLite's parameter limit.
+void forEachRowIn(const db::Connection& db, const QString& head, const QStringList& values, const QString& tail,
+                  const std::function<void(const db::RowView&)>& onRow)
+{
+    constexpr int perQuery = 500;
+    for (qsizetype first = 0; first < values.size(); first += perQuery) {
+        const QStringList part = values.mid(first, perQuery);
+        QString marks = QStringLiteral("?");
+        for (qsizetype i = 1; i < part.size(); ++i)
+            marks += QStringLiteral(", ?");
+        QVariantList params;
+        for (const QString& v : part)
+            params << v;
+        db.forEachRow(head + marks + tail, params, onRow);
+    }
+}
+
 }  // namespace
 
 QString entry(const QString& role, const QString& firstName, const QString& lastName)
@@ -126,32 +144,44 @@ void writeTitles(const db::Connection& db, grid::GridModel& schedule,
     if (dates.isEmpty())
         return;
 
-    // One query for all the dates (in pieces only past SQLite's parameter limit).
+    // One query for all the dates.
     QHash<QString, QStringList> titles;
-    constexpr int perQuery = 500;
-    for (qsizetype first = 0; first < dates.size(); first += perQuery) {
-        const QStringList part = dates.mid(first, perQuery);
-        QString marks = QStringLiteral("?");
-        for (qsizetype i = 1; i < part.size(); ++i)
-            marks += QStringLiteral(", ?");
-        QVariantList params;
-        for (const QString& d : part)
-            params << d;
-        db.forEachRow(QStringLiteral("SELECT title, played_date FROM played_on WHERE played_date IN (") + marks +
-                          QStringLiteral(") ORDER BY played_date, ID"),
-                      params, [&](const db::RowView& row) { titles[row.text(1)] << row.text(0); });
-    }
+    forEachRowIn(db, QStringLiteral("SELECT title, played_date FROM played_on WHERE played_date IN ("), dates,
+                 QStringLiteral(") ORDER BY played_date, ID"),
+                 [&](const db::RowView& row) { titles[row.text(1)] << row.text(0); });
 
     using namespace ScheduleLayout;
     // A row's titles go from it down to the end of its week, 15 rows at most: later titles of a crowded date
     // are left out rather than written onto the next week's header row.
     const auto lastTitleRow = [](int row) { return std::min(row + kWeekRows - 1, weekEndRow(row)); };
-    // A set saved again with fewer songs leaves titles that no play backs, so every room about to be written
-    // is emptied first. All of it before any title goes in: a dated row inside another's room would otherwise
-    // erase titles just written there. The title row and the row under it are not a week's.
+    // The rooms about to be written. The title row and the row under it are not a week's.
+    std::vector<std::pair<int, int>> rooms;
     for (const auto& [row, date] : rowsAndDates)
         if (titles.contains(date))
-            for (int r = std::max(row, kFirstHeaderRow); r <= lastTitleRow(row); ++r)
+            rooms.emplace_back(std::max(row, kFirstHeaderRow), lastTitleRow(row));
+
+    // A set saved again with fewer songs leaves titles that no play backs, so the titles in those rooms are
+    // emptied; what the user typed there stays. A title is one played on these dates or one of the library's.
+    QSet<QString> knownTitles;
+    for (const QStringList& played : std::as_const(titles))
+        for (const QString& t : played)
+            knownTitles.insert(t);
+    QSet<QString> others;
+    for (const auto& [first, last] : rooms)
+        for (int r = first; r <= last; ++r) {
+            const QString t = schedule.text(colSetList, r);
+            if (!t.isEmpty() && !knownTitles.contains(t))
+                others.insert(t);
+        }
+    // Exact, as the titles index compares.
+    forEachRowIn(db, QStringLiteral("SELECT title FROM songs WHERE title IN ("), others.values(), QStringLiteral(")"),
+                 [&](const db::RowView& row) { knownTitles.insert(row.text(0)); });
+
+    // All of it before any title goes in: a dated row inside another's room would otherwise erase titles
+    // just written there.
+    for (const auto& [first, last] : rooms)
+        for (int r = first; r <= last; ++r)
+            if (knownTitles.contains(schedule.text(colSetList, r)))
                 schedule.setText(colSetList, r, QString());
     for (const auto& [row, date] : rowsAndDates) {
         const auto played = titles.constFind(date);

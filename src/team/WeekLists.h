@@ -37,8 +37,10 @@ void build(const db::Connection& db, grid::GridModel& schedule);
 // Writes the titles played on each given row's date into column 3 of that
 // row and the rows below it, no further than the end of that row's week. The
 // date texts are "mm/dd/yy"; titles of a date come in the order they were
-// recorded. Those cells are emptied first for every row whose date has plays;
-// column 3 of a row whose date has none keeps what it holds.
+// recorded. For every row whose date has plays, those of its cells that hold
+// a title (of a play on the given dates, or of a song of the library) are
+// emptied first; any other text there stays, and column 3 of a row whose date
+// has no plays keeps what it holds.
 void writeTitles(const db::Connection& db, grid::GridModel& schedule,
                  const std::vector<std::pair<int, QString>>& rowsAndDates);
 

@@ -206,11 +206,12 @@ TEST_F(ScheduleFileTest, LoadPastBringsBackTheScheduleWithWidthsListsAndTitles)
 
 TEST_F(ScheduleFileTest, LoadPastEmptiesOldTitlesBeforeWritingAnySoADateTypedInAWeekKeepsBoth)
 {
+    addSongs({"Amazing Grace"});
     frmSchedule* w = open();
     layOut(w, "01/01/06", "1");
     put(w, 1, 8, "02/05/06");
     for (int r = 4; r <= 18; ++r)
-        put(w, colSetList, r, "stale");
+        put(w, colSetList, r, "Amazing Grace");
     put(w, 1, 1, "02/05/06");  // a title that reads as a date: the row under it is no week's
     put(w, colSetList, 2, "kept");
     msgBox.expect("finalize", vbNo);

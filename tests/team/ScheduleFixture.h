@@ -29,6 +29,13 @@ protected:
         exec("INSERT INTO played_on (title, played_date, songID) VALUES (?, ?, 0)", {title, date});
     }
 
+    // Songs of the library, by title alone.
+    void addSongs(const QStringList& titles)
+    {
+        for (const QString& t : titles)
+            exec("INSERT INTO songs (title) VALUES (?)", {t});
+    }
+
     frmSchedule* open()
     {
         frmSchedule* w = WindowRegistry::instance().open<frmSchedule>();

@@ -307,17 +307,45 @@ std::string titlesByName(const ::testing::TestParamInfo<TitlesBy>& info)
     return names[int(info.param)];
 }
 
-class StaleTitlesTest : public ScheduleGridTest, public ::testing::WithParamInterface<TitlesBy> {};
+class StaleTitlesTest : public ScheduleGridTest, public ::testing::WithParamInterface<TitlesBy> {
+protected:
+    // The window with the schedule file shown by the route of the case.
+    frmSchedule* showTitlesOf(const QString& file)
+    {
+        frmSchedule* w = nullptr;
+        switch (GetParam()) {
+        case TitlesBy::Refresh:
+            w = open();
+            EXPECT_TRUE(grid::SnapshotFile::load(w->fpSchedule->grid(), file));
+            w->cmdRefresh->click();
+            break;
+        case TitlesBy::LoadPast:
+            w = open();
+            dialog.choose(file);
+            w->cmdLoadSched->click();
+            break;
+        case TitlesBy::StartUp:
+            exec("UPDATE prefs SET var_value = 'true' WHERE var_name = 'SchedOnStartUp'");
+            exec("UPDATE prefs SET var_value = ? WHERE var_name = 'ScedToUse'", {file});
+            w = open();
+            break;
+        }
+        return w;
+    }
+};
 
 TEST_P(StaleTitlesTest, OnlyWeeksWithPlaysLoseTheirOldTitles)
 {
     // Saved when 01/01/06 had four songs; its set has since been saved again with two.
+    const QStringList oldTitles = {"Amazing Grace", "Be Thou My Vision", "Come Thou Fount", "Doxology"};
+    addSongs(oldTitles);
+    addSongs({"Zion"});
     grid::GridModel saved;
     designGrid(saved);
     ScheduleLayout::layOut(saved, QDate(2006, 1, 1), 3);
     for (int r = 4; r <= 7; ++r)
-        saved.setText(colSetList, r, QString("Old %1").arg(r - 3));
-    saved.setText(colSetList, 18, "Old last");
+        saved.setText(colSetList, r, oldTitles[r - 4]);
+    saved.setText(colSetList, 18, "Zion");
     saved.setText(colNotes, 5, "Bring capos");
     saved.setText(colTeam, 4, "Piano:Ann Lee");
     saved.setText(colSetList, 20, "Removed since");  // 01/08/06 has no plays left
@@ -327,30 +355,41 @@ TEST_P(StaleTitlesTest, OnlyWeeksWithPlaysLoseTheirOldTitles)
     addPlay("New 1", "01/01/06");
     addPlay("New 2", "01/01/06");
 
-    frmSchedule* w = nullptr;
-    switch (GetParam()) {
-    case TitlesBy::Refresh:
-        w = open();
-        ASSERT_TRUE(grid::SnapshotFile::load(w->fpSchedule->grid(), file));
-        w->cmdRefresh->click();
-        break;
-    case TitlesBy::LoadPast:
-        w = open();
-        dialog.choose(file);
-        w->cmdLoadSched->click();
-        break;
-    case TitlesBy::StartUp:
-        exec("UPDATE prefs SET var_value = 'true' WHERE var_name = 'SchedOnStartUp'");
-        exec("UPDATE prefs SET var_value = ? WHERE var_name = 'ScedToUse'", {file});
-        w = open();
-        break;
-    }
+    frmSchedule* w = showTitlesOf(file);
     fpSpread expected;
     ASSERT_TRUE(grid::SnapshotFile::load(expected.grid(), file));
     expected.clearRange(colSetList, 4, colSetList, 18);
     expected.setText(colSetList, 4, "New 1");
     expected.setText(colSetList, 5, "New 2");
     EXPECT_EQ(allTexts(*w->fpSchedule), allTexts(expected));
+}
+
+TEST_P(StaleTitlesTest, ATypedNoteInAWeekWithPlaysStaysWhileTitlesNoLongerPlayedThereGo)
+{
+    addSongs({"Amazing Grace", "Be Thou My Vision", "Come Thou Fount", "Doxology"});
+    grid::GridModel saved;
+    designGrid(saved);
+    ScheduleLayout::layOut(saved, QDate(2006, 1, 1), 3);
+    saved.setText(colSetList, 4, "Amazing Grace");
+    saved.setText(colSetList, 5, "Be Thou My Vision");  // a song of the library
+    saved.setText(colSetList, 6, "Offertory: choir");
+    saved.setText(colSetList, 7, "Gone Song");  // no song of the library, played on another date shown
+    saved.setText(colSetList, 8, "amazing grace");  // titles compare exactly
+    saved.setText(colSetList, 18, "Doxology");
+    const QString file = path("schedules/saved.scd");
+    ASSERT_TRUE(grid::SnapshotFile::save(saved, file));
+    addPlay("Come Thou Fount", "01/01/06");
+    addPlay("Gone Song", "01/08/06");
+
+    frmSchedule* w = showTitlesOf(file);
+    fpSpread expected;
+    ASSERT_TRUE(grid::SnapshotFile::load(expected.grid(), file));
+    expected.setText(colSetList, 4, "Come Thou Fount");
+    for (int r : {5, 7, 18})
+        expected.setText(colSetList, r, QString());
+    expected.setText(colSetList, 20, "Gone Song");
+    EXPECT_EQ(allTexts(*w->fpSchedule), allTexts(expected));
+    EXPECT_EQ(text(w, colSetList, 6), "Offertory: choir");
 }
 
 INSTANTIATE_TEST_SUITE_P(Titles, StaleTitlesTest,
