@@ -39,8 +39,9 @@ int ScriptedMsgBox::answer(const MsgBoxRequest& request)
     EXPECT_TRUE(request.prompt.contains(e.textPart))
         << "Message box \"" << request.prompt.toStdString() << "\" does not contain \""
         << e.textPart.toStdString() << "\"";
-    if (!e.title.isNull())
+    if (!e.title.isNull()) {
         EXPECT_EQ(request.title.toStdString(), e.title.toStdString());
+    }
     if (e.whileShown)
         e.whileShown();
     return e.answer;
