@@ -522,6 +522,12 @@ struct ChordCase {
     const char* built;
 };
 
+void PrintTo(const ChordCase& c, std::ostream* os)
+{
+    *os << '"' << c.root << "\" + \"" << c.accidental << "\" + \"" << c.quality << "\" + \"" << c.extension
+        << "\" builds \"" << c.built << '"';
+}
+
 class NoteMakerBuild : public SheetMusicTest, public ::testing::WithParamInterface<ChordCase> {};
 
 TEST_P(NoteMakerBuild, JoinsTheChosenListsInOrder)

@@ -90,6 +90,26 @@ TEST_F(DeliveredDatabase, PlayDaysReadTheCalendar)
                                  "20000229 ", "0 ", "0 ", "0 ", "20250630 ", "0 ", "0 ", "0 ", "0*", "0*", "0*"}));
 }
 
+// Each month of thirty days: its 31st is no day, so it never becomes the song's
+// latest play, while its 30th does.
+class ThirtyDayMonth : public DeliveredDatabase, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ThirtyDayMonth, HasNoThirtyFirst)
+{
+    const QString month = QString::fromLatin1(GetParam());
+    c.execute("INSERT INTO played_on (played_date, songID) VALUES ('01/05/25', 1), (?, 1)", {month + "/31/25"});
+    EXPECT_EQ(value("SELECT day FROM play_days WHERE ID = 2"), "0");
+    EXPECT_EQ(value("SELECT day || ' ' || odd FROM last_played WHERE songID = 1"), "20250105 0");
+
+    c.execute("INSERT INTO played_on (played_date, songID) VALUES (?, 1)", {month + "/30/25"});
+    EXPECT_EQ(value("SELECT day || ' ' || odd FROM last_played WHERE songID = 1"), "2025" + month + "30 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Calendar, ThirtyDayMonth, ::testing::Values("04", "06", "09", "11"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string("Month") + info.param;
+                         });
+
 TEST_F(DeliveredDatabase, AUserDatabaseWithoutTheServiceDayIndexStillOpens)
 {
     c.execute("DROP INDEX played_on_service_day");

@@ -7,13 +7,6 @@
 
 #include <QSettings>
 #include <QTemporaryDir>
-#include <ostream>
-
-// Readable texts in failure reports.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // A program folder with the e-mail window's own outside state made fresh for
 // each test: the user's settings (where the mail component keeps its values)

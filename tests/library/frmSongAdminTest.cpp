@@ -10,16 +10,10 @@
 #include "support/ProgramFolderFixture.h"
 
 #include <QDir>
-#include <ostream>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

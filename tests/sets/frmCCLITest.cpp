@@ -165,6 +165,19 @@ TEST_F(CCLITest, SelectSong_ListsEachLicensedSongWithAPlayOnceInStoredOrder)
     EXPECT_EQ(w->fpSelectSong->text(1, 2), QString::number(a));
 }
 
+// A play belongs to the song it was recorded for, whatever title either holds now.
+TEST_F(CCLITest, SelectSong_FindsASongsPlaysByTheSongNotByItsTitle)
+{
+    addPlays(addSong("Holy", "111"), {"01/04/26"});
+    addSong("Holy", "222");  // never played
+    const qint64 renamed = addSong("Holy Is The Lord", "333");
+    addPlays(renamed, {"01/11/26"});
+    exec("UPDATE songs SET title = 'Holy Is The Lord (Live)' WHERE ID = ?", {renamed});
+    frmCCLI* w = open();
+    w->cmdSelectSong_Click();
+    EXPECT_EQ(songList(w), (QStringList{"Holy|111", "Holy Is The Lord (Live)|333"}));
+}
+
 TEST_F(CCLITest, SongClick_ReportsEachPlayUnderItsStoredTitleWithoutADateRange)
 {
     const qint64 id = addSong("Amazing Grace", "22025");

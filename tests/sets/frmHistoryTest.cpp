@@ -12,12 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-// Readable texts in failure reports.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 class HistoryTest : public ProgramFolderFixture {

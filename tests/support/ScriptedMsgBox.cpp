@@ -13,9 +13,10 @@ ScriptedMsgBox::~ScriptedMsgBox()
     MsgBoxSeam::setAnswerer({});
 }
 
-void ScriptedMsgBox::expect(const QString& textPart, int answer, const QString& title)
+void ScriptedMsgBox::expect(const QString& textPart, int answer, const QString& title,
+                            std::function<void()> whileShown)
 {
-    expected_.push_back({textPart, answer, title});
+    expected_.push_back({textPart, answer, title, std::move(whileShown)});
 }
 
 void ScriptedMsgBox::verify()
@@ -38,7 +39,10 @@ int ScriptedMsgBox::answer(const MsgBoxRequest& request)
     EXPECT_TRUE(request.prompt.contains(e.textPart))
         << "Message box \"" << request.prompt.toStdString() << "\" does not contain \""
         << e.textPart.toStdString() << "\"";
-    if (!e.title.isNull())
+    if (!e.title.isNull()) {
         EXPECT_EQ(request.title.toStdString(), e.title.toStdString());
+    }
+    if (e.whileShown)
+        e.whileShown();
     return e.answer;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Answers message boxes in a test. Each expected box names a part of its text
@@ -14,7 +15,10 @@ public:
     ~ScriptedMsgBox();
 
     // The next box must contain textPart (and carry title when one is given).
-    void expect(const QString& textPart, int answer = vbOK, const QString& title = QString());
+    // whileShown, when given, runs while that box is up, before it is answered,
+    // so that a test can look at what the user sees behind it.
+    void expect(const QString& textPart, int answer = vbOK, const QString& title = QString(),
+                std::function<void()> whileShown = {});
     // Every box shown so far.
     const std::vector<MsgBoxRequest>& shown() const { return shown_; }
     // Checks that every expected box came, and forgets them.
@@ -25,6 +29,7 @@ private:
         QString textPart;
         int answer;
         QString title;
+        std::function<void()> whileShown;
     };
     int answer(const MsgBoxRequest& request);
 

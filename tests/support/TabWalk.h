@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <ostream>
 #include <vector>
 
 class QWidget;
@@ -26,3 +27,9 @@ struct TabOrderCase {
     const char* name;
     std::vector<QWidget*> (*controls)(Fixture&);
 };
+
+template <class Fixture>
+void PrintTo(const TabOrderCase<Fixture>& c, std::ostream* out)
+{
+    *out << c.name;
+}

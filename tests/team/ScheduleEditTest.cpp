@@ -37,6 +37,15 @@ struct TypedDate {
     const char* stored;  // empty: refused with the message
 };
 
+void PrintTo(const TypedDate& c, std::ostream* os)
+{
+    *os << '"' << c.typed << '"';
+    if (*c.stored)
+        *os << " kept as \"" << c.stored << '"';
+    else
+        *os << " refused";
+}
+
 class DateCheckTest : public ScheduleEditTest, public ::testing::WithParamInterface<TypedDate> {};
 
 TEST_P(DateCheckTest, ColumnOneKeepsOnlyMonthFirstDates)

@@ -172,6 +172,11 @@ struct BadStart {
     const char* message;
 };
 
+void PrintTo(const BadStart& c, std::ostream* os)
+{
+    *os << "start \"" << c.start << "\", weeks \"" << c.weeks << "\": \"" << c.message << '"';
+}
+
 class NewRefusesTest : public ScheduleGridTest, public ::testing::WithParamInterface<BadStart> {};
 
 TEST_P(NewRefusesTest, WithAMessageAndTheScheduleUnchanged)
@@ -305,6 +310,11 @@ std::string titlesByName(const ::testing::TestParamInfo<TitlesBy>& info)
 {
     const char* names[] = {"Refresh", "LoadPast", "StartUp"};
     return names[int(info.param)];
+}
+
+void PrintTo(TitlesBy by, std::ostream* os)
+{
+    *os << titlesByName(::testing::TestParamInfo<TitlesBy>(by, 0));
 }
 
 class StaleTitlesTest : public ScheduleGridTest, public ::testing::WithParamInterface<TitlesBy> {

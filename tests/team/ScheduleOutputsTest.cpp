@@ -309,7 +309,12 @@ TEST_F(ScheduleOutputsTest, EmailWithoutATitle_SendsNothingSaysWhyAndShowsTheGri
         const QStringList before = allTexts(*w->fpSchedule);
         const std::vector<double> widthsBefore = widths(w);
         chooseWhole(w, true);
-        msgBox.expect(noTitle, vbOK, "Quirevale");
+        // The box stands over the user's own schedule, not the compacted one.
+        msgBox.expect(noTitle, vbOK, "Quirevale", [&] {
+            SCOPED_TRACE("while the box is up");
+            expectRestored(w, before, widthsBefore);
+            EXPECT_FALSE(BusyPointer::active());
+        });
         w->cmdSend->click();
         msgBox.verify();
         ASSERT_FALSE(msgBox.shown().empty());

@@ -203,6 +203,11 @@ struct NothingShown {
     const char* message;     // the load's report; empty: nothing is said
 };
 
+void PrintTo(const NothingShown& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class NothingShownTest : public StartupScheduleTest, public ::testing::WithParamInterface<NothingShown> {};
 
 TEST_P(NothingShownTest, StoresNothingLeavesTheGridAndUnticksTheBox)
