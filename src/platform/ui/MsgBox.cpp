@@ -51,8 +51,16 @@ protected:
     }
 
 private:
+    // QMessageBox fixes the box's size for its text each time it lays itself
+    // out; the title only ever widens that fixed size. width() is not the size
+    // to widen: under a window manager it can for a moment be a size the window
+    // system reports late (the one the box was made with), and fixing the size
+    // from it made a box narrower than its text.
     void widenForTitle()
     {
+        QLayout* grid = layout();
+        if (!grid)
+            return;
         // Title bars commonly set their text in bold and a little larger; the
         // icon and three window buttons stand beside it.
         QFont titleFont = font();
@@ -62,11 +70,10 @@ private:
         int wanted = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + fontMetrics().height() * 8;
         if (const QScreen* shown = screen())
             wanted = std::min(wanted, shown->availableGeometry().width() - 40);
-        if (wanted <= width())
+        if (wanted <= minimumWidth())
             return;
-        const int height = layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wanted)
-                                                                     : this->height();
-        setFixedSize(wanted, std::max(height, layout() ? layout()->totalMinimumSize().height() : 0));
+        const int least = grid->totalMinimumSize().height();
+        setFixedSize(wanted, grid->hasHeightForWidth() ? std::max(grid->totalHeightForWidth(wanted), least) : least);
     }
 };
 

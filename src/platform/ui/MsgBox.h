@@ -3,8 +3,10 @@
 #include <QString>
 #include <functional>
 
-// Every message box of the program goes through MsgBox. Buttons and icons are
-// combined as in the old platform (vbYesNo | vbQuestion).
+// Every message box of the program goes through MsgBox. A box's style is one
+// number adding a set of buttons, an icon and the default button
+// (vbYesNo | vbQuestion | vbDefaultButton2): each call states its whole box in
+// one argument, and MsgBoxRequest takes the parts apart again.
 enum MsgBoxStyle {
     vbOKOnly = 0,
     vbOKCancel = 1,
