@@ -222,6 +222,12 @@ TEST_F(ConnectionTest, ForEachRowReadsBoundQueriesExactly)
     EXPECT_FALSE(read.back().isNull()) << "texts come back empty, never null";
 
     EXPECT_THROW(c.forEachRow("SELECT nothing FROM nowhere", {}, [](const db::RowView&) {}), Failure);
+    // A mark left without a value is refused, as by the other runs, not read as null.
+    int rows = 0;
+    EXPECT_THROW(c.forEachRow("SELECT ID FROM songs WHERE artist = ? OR ? IS NULL", {"nobody"},
+                              [&](const db::RowView&) { ++rows; }),
+                 Failure);
+    EXPECT_EQ(rows, 0);
 }
 
 TEST_F(ConnectionTest, ReadingPastTheLastRowFails)

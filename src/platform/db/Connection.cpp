@@ -75,24 +75,24 @@ QString schemaProblem(const QSqlDatabase& db, const Connection::Schema& expected
     return QString();
 }
 
-// The number of "?" marks of a prepared statement, or -1 when unknown.
-int markCount(const QSqlQuery& query)
+// A statement takes one value for each "?" mark, checked before binding: a
+// kept statement would take an earlier run's values for the marks left out
+// and keep extra values into the next run, a fresh one would read null.
+void checkValueCount(sqlite3_stmt* statement, qsizetype given)
 {
-    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-    sqlite3_stmt* statement = handle.isValid() ? *static_cast<sqlite3_stmt* const*>(handle.constData()) : nullptr;
-    return statement ? sqlite3_bind_parameter_count(statement) : -1;
+    const int marks = sqlite3_bind_parameter_count(statement);
+    if (marks != given)
+        throw Failure(Failure::DatabaseError,
+                      QStringLiteral("Parameter count mismatch: the statement takes %1 values, %2 were given.")
+                          .arg(marks)
+                          .arg(given));
 }
 
 void bindAll(QSqlQuery& query, const QVariantList& params)
 {
-    // Checked before binding: a kept statement would take an earlier run's
-    // values for the marks left out, and keep extra values into the next run.
-    const int marks = markCount(query);
-    if (marks >= 0 && marks != params.size())
-        throw Failure(Failure::DatabaseError,
-                      QStringLiteral("Parameter count mismatch: the statement takes %1 values, %2 were given.")
-                          .arg(marks)
-                          .arg(params.size()));
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (handle.isValid())
+        checkValueCount(*static_cast<sqlite3_stmt* const*>(handle.constData()), params.size());
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params.at(i);
         // An empty text is stored as "", never as null.
@@ -262,6 +262,7 @@ void Connection::forEachRow(const QString& sql, const QVariantList& params,
     if (sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * 2), &raw, nullptr) != SQLITE_OK)
         throw fail();
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    checkValueCount(raw, params.size());
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params.at(i);
         int rc = SQLITE_OK;
