@@ -21,8 +21,9 @@ class QToolButton;
 // one sheet of fpSong each. The user sees the shown page; the program's cell
 // operations address the current page, which Add Page and the import move to
 // a new last page out of sight, so the commands on cells, New, the import's
-// Done and the outputs of one page first address the page in view. A chord built in the Note Maker (or lifted
-// by Move) waits in pendingChord until a click on a cell places it.
+// Done and the outputs of one page first address the page in view. A chord
+// built in the Note Maker (or lifted by Move) waits in pendingChord until a
+// click on a cell places it.
 class SheetMusic : public ChildWindow {
     Q_OBJECT
 public:

@@ -20,8 +20,8 @@ class SoundPlayerPanel;
 
 // "Pick Set": the song chooser on the left (categories, playlist, search, the
 // song list with last-played dates) and the set sheet on the right. A song
-// clicked in the list waits (pickedSongRow, with its ID) until a
-// click on the sheet places it in the clicked row.
+// clicked in the list waits (pickedSongRow, with its ID) until a click on the
+// sheet places it in the clicked row.
 class frmSetList : public ChildWindow {
     Q_OBJECT
 public:

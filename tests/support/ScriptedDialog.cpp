@@ -109,7 +109,7 @@ QString enterFileName(QFileDialog* dialog, const QString& typed)
 
 namespace {
 
-// The entries the dialog's list shows, by name; empty without a list.
+// The entries the dialog's list shows and lets the user choose.
 QList<QModelIndex> shownEntries(QTreeView* files)
 {
     QList<QModelIndex> shown;
