@@ -57,8 +57,10 @@ QString saveChart(fpSpread& grid, AttachPanel& panel)
     if (!choose(CommonDialog::Mode::Save, kChartFilter))
         return QString();
     const QString path = chosenPath();
-    if (!grid::SnapshotFile::save(grid.grid(), path))
+    if (!grid::SnapshotFile::save(grid.grid(), path)) {
         MsgBox(QStringLiteral("File did not save, try again or contact Quirevale."), vbInformation);
+        return QString();
+    }
     if (MsgBox(QStringLiteral("Would you like to associate this music to a song in the database?"), vbYesNo)
         == vbYes)
         panel.open(path);

@@ -28,9 +28,10 @@ QString chosenPath();
 bool openChart(fpSpread& grid);
 
 // File > Save (and the transposition window's Save As): saves every page of
-// the grid, says so when the file did not save, then offers to attach the
-// file to a song in `panel`. The chosen file, also when it did not save;
-// empty when the dialog was cancelled.
+// the grid. When the file did not save, says so and ends there, so a song is
+// never given a file that was not written; otherwise offers to attach the
+// file to a song in `panel`. The file written; empty when the dialog was
+// cancelled or the file did not save.
 QString saveChart(fpSpread& grid, AttachPanel& panel);
 
 }  // namespace ChartFiles

@@ -536,10 +536,11 @@ void SheetMusic::mnuOpen_Click()
 
 void SheetMusic::mnuSave_Click()
 {
-    // A file that did not save is still the one the user chose for the chart.
-    const QString chosen = ChartFiles::saveChart(*fpSong, *frmAssign);
-    if (!chosen.isEmpty())
-        chartFile_ = chosen;
+    // After a cancel or a failed save the chart's file stays the one last
+    // opened or saved.
+    const QString written = ChartFiles::saveChart(*fpSong, *frmAssign);
+    if (!written.isEmpty())
+        chartFile_ = written;
 }
 
 void SheetMusic::mnuAttachToDB_Click()

@@ -152,8 +152,8 @@ private:
     };
     std::optional<LiftedChord> lifted_;
 
-    // The chart file this window last opened or chose in Save, forgotten by
-    // New: the file Attach To DB offers. The shared dialog's name may be any
-    // window's file.
+    // The chart file this window last opened or saved (a save that failed
+    // leaves it as it was), forgotten by New: the file Attach To DB offers.
+    // The shared dialog's name may be any window's file.
     QString chartFile_;
 };

@@ -900,22 +900,26 @@ TEST_F(SheetMusicTest, AFileThatIsNotAChartLeavesTheChartAsItWas)
     EXPECT_EQ(w->fpSong->text(1, 1), "Mine");
 }
 
-TEST_F(SheetMusicTest, AFailedSaveIsReportedAndStillOffersTheAttachPanel)
+// A chart that did not save is never offered for a song: the failure is
+// reported and the command ends there.
+TEST_F(SheetMusicTest, AFailedSaveIsReportedAndAsksNothingMore)
 {
-    const qint64 id = addSong("Amazing Grace");
+    const QString before = path("sheetmusic/old chart.qvs");
+    const qint64 id = addSong("Amazing Grace", before);
     SheetMusic* w = open();
-    const QString file = path("no such folder/chart.qvs");
-    dialog.choose(file);
-    msgBox.expect("File did not save, try again or contact Quirevale.", vbOK, "Quirevale");
-    msgBox.expect("Would you like to associate this music to a song in the database?", vbYes);
-    w->mnuSave_Click();
-    EXPECT_EQ(msgBox.shown().front().icon(), vbInformation);
-    EXPECT_TRUE(w->frmAssign->isVisible());
-    EXPECT_EQ(w->frmAssign->lblAssign->text(), "Song Location: " + file);
-    w->fpAttach_Click(2, 1);
-    msgBox.expect("Done!", vbOK, "Quirevale");
-    w->cmdSaveAssigned_Click();
-    EXPECT_EQ(scalar("SELECT fileLoco FROM songs WHERE ID = ?", {id}), file);
+    w->fpSong->setText(1, 1, "Amazing Grace");
+    const QString plainFile = writeText("plain.txt", "a plain file");
+    for (const QString& file : {path("no such folder/chart.qvs"), plainFile + "/chart.qvs"}) {
+        SCOPED_TRACE(file.toStdString());
+        dialog.choose(file);
+        msgBox.expect("File did not save, try again or contact Quirevale.", vbOK, "Quirevale");
+        w->mnuSave_Click();
+        msgBox.verify();
+        EXPECT_EQ(msgBox.shown().back().icon(), vbInformation);
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_FALSE(w->frmAssign->isVisible());
+        EXPECT_EQ(scalar("SELECT fileLoco FROM songs WHERE ID = ?", {id}), before);
+    }
 }
 
 TEST_F(SheetMusicTest, AttachListsEverySongOnceInTitleOrderAndStoresThePath)
@@ -1027,7 +1031,6 @@ TEST_P(AttachToDB, OffersOnlyThisChartsFile)
         case LastFileDialog::FailedSave:
             dialog.choose(path("no such folder/failed.qvs"));
             msgBox.expect("File did not save, try again or contact Quirevale.");
-            msgBox.expect("Would you like to associate this music to a song in the database?", vbNo);
             w->mnuSave_Click();
             break;
         case LastFileDialog::CancelledSave:
@@ -1071,7 +1074,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AttachCase{"TextImport", {D::TextImport}, ""},
                       AttachCase{"OpenOfAFileThatIsNotAChart", {D::OpenNotAChart}, ""},
                       AttachCase{"Saved", {D::Save, D::LyricSheet, D::AnotherWindow}, "sheetmusic/saved.qvs"},
-                      AttachCase{"SaveFailed", {D::FailedSave, D::HtmlExport}, "no such folder/failed.qvs"},
+                      AttachCase{"SaveFailed", {D::FailedSave, D::HtmlExport}, ""},
+                      AttachCase{"SavedThenASaveFailed", {D::Save, D::FailedSave}, "sheetmusic/saved.qvs"},
+                      AttachCase{"OpenedThenASaveFailed", {D::Open, D::FailedSave}, "sheetmusic/opened.qvs"},
                       AttachCase{"Opened", {D::Open, D::TextImport, D::OpenNotAChart}, "sheetmusic/opened.qvs"},
                       AttachCase{"OpenedAfterSave", {D::Save, D::Open}, "sheetmusic/opened.qvs"},
                       AttachCase{"OpenedThenNew", {D::Open, D::New}, ""},

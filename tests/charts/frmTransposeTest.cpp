@@ -373,6 +373,25 @@ TEST_F(TransposeTest, SaveAsWritesTheShiftedChartAndTheAttachPanelStoresItInASon
     EXPECT_FALSE(t->frmAssign->isVisible());
 }
 
+TEST_F(TransposeTest, SaveAsThatFailsIsReportedAndAsksNothingMore)
+{
+    const qint64 grace = addSong("Amazing Grace");
+    SheetMusic* w = openEditor();
+    writePages(w, 1);
+    frmTranspose* t = transpose(w);
+    t->Slider1->setValue(2);
+
+    const QString file = path("no such folder/up two.qvs");
+    dialog.choose(file);
+    msgBox.expect("File did not save, try again or contact Quirevale.", vbOK, "Quirevale");
+    t->cmdSaveSetList->click();
+    msgBox.verify();
+    EXPECT_EQ(msgBox.shown().back().icon(), vbInformation);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(t->frmAssign->isVisible());
+    EXPECT_EQ(scalar("SELECT fileLoco FROM songs WHERE ID = ?", {grace}), "");
+}
+
 TEST_F(TransposeTest, PrintAndEmailSendTheShiftedChartWithoutANoteButton)
 {
     PrintCapture capture;
