@@ -45,15 +45,29 @@ bool isChordSuffix(QStringView suffix)
 }
 
 // Parts that never move and never keep the chords beside them from moving:
-// bar lines, a dash, "N.C.", a repeat mark ("x2", "(2x)"), a label ("Key:").
+// bar lines and repeat bars ("|", "||", ":|", ":||"), beat slashes ("/",
+// "//"), the repeat-measure sign "%", dashes ("-", "–", "—"), no-chord marks
+// ("N.C.", "N.C", "NC", "N/C", each also in parentheses), repeat marks ("x2",
+// "2X", "(x2)") and labels ending in ":" ("Key:", "|:").
 bool isNeutralPart(QStringView part)
 {
     static const QRegularExpression neutral(
-        QStringLiteral("^(?:\\|\\|?|-|N\\.C\\.|x[0-9]+|[0-9]+x|\\((?:x[0-9]+|[0-9]+x)\\)|.+:)$"));
+        QStringLiteral("^(?:\\|\\|?|:\\|\\|?|/+|%|[-–—]|(?:%1)|\\((?:%1)\\)|(?:%2)|\\((?:%2)\\)|.+:)$")
+            .arg(QStringLiteral("N\\.C\\.?|NC|N/C"), QStringLiteral("[xX][0-9]+|[0-9]+[xX]")));
     return neutral.match(part).hasMatch();
 }
 
 }  // namespace
+
+qsizetype ChordShift::labelLength(QStringView text) const
+{
+    static const QRegularExpression label(
+        QStringLiteral("^(\\p{L}+(?:-\\p{L}+)*) +(?:[0-9]+|[xX][0-9]+|[0-9]+[xX]):(?= |$)"));
+    const QRegularExpressionMatch match = label.match(text);
+    if (!match.hasMatch() || !shiftPart(match.capturedView(1)).isNull())
+        return 0;
+    return match.capturedLength();
+}
 
 ChordShift::ChordShift(const QString& rootNoteRow, const QString& targetRow)
 {
@@ -155,8 +169,12 @@ QString ChordShift::apply(const QString& cellText) const
     if (!complete_ || cellText.isEmpty())
         return cellText;
     const QStringView text(cellText);
-    QString shifted;
-    for (qsizetype at = 0; at < text.size();) {
+    qsizetype at = 0;
+    while (at < text.size() && text[at] == QLatin1Char(' '))
+        ++at;
+    at += labelLength(text.sliced(at));
+    QString shifted = text.first(at).toString();
+    while (at < text.size()) {
         if (text[at] == QLatin1Char(' ')) {
             shifted += text[at++];  // blanks stay as they stand
             continue;
@@ -174,10 +192,11 @@ QString ChordShift::apply(const QString& cellText) const
                 --depth;
         }
         const QStringView part = text.sliced(start, at - start);
-        if (const QString chord = shiftPart(part); !chord.isNull())
-            shifted += chord;
-        else if (isNeutralPart(part))
+        // Neutral first: "N/C" is no slash chord.
+        if (isNeutralPart(part))
             shifted += part;
+        else if (const QString chord = shiftPart(part); !chord.isNull())
+            shifted += chord;
         else
             return cellText;  // a word or a number among the parts
     }

@@ -12,10 +12,15 @@
 //
 // A cell's text is made of parts separated by blanks (a blank inside
 // parentheses separates nothing); the blanks stay as they stand. The text
-// moves only when every part is a chord or a neutral part ("|", "||", "-",
-// "N.C.", a repeat mark such as "x2" or "(2x)", a label ending in ":"); each
-// chord then moves on its own and neutral parts stay. One other part, a word
-// or a number, keeps the whole text as it is ("Capo 3", "C to G").
+// moves only when every part is a chord or a neutral part; each chord then
+// moves on its own and neutral parts stay. Neutral parts are bar lines and
+// repeat bars ("|", "||", ":|", ":||"), beat slashes ("/", "//"), "%", the
+// dashes "-", "–" and "—", no-chord marks ("N.C.", "N.C", "NC", "N/C", also
+// in parentheses), repeat marks ("x2", "2X", "(x2)") and labels ending in
+// ":" ("Key:", "|:"). A text may also begin with a label of one word that is
+// no chord and a number or repeat mark ("Verse 1:", "Intro 2x:"). One other
+// part, a word or a number, keeps the whole text as it is ("Capo 3",
+// "C to G", "Verse 1: Amazing love").
 //
 // A chord is a root (a capital A to G, with a "#" or "b" directly after it;
 // "♯" and "♭" there are read as "#" and "b", so "B♭7" is Bb7), then a suffix
@@ -47,6 +52,9 @@ private:
     // its root is not a recognised note or its suffix no chord suffix.
     QString shiftChord(QStringView chord) const;
     int positionOf(QStringView root) const;
+    // The length of a label such as "Verse 1:" at the start of `text`; 0
+    // when it begins with none.
+    qsizetype labelLength(QStringView text) const;
 
     std::array<QString, 12> rootNotes_;
     QStringList targetNotes_;

@@ -112,7 +112,11 @@ TEST_F(TranspositionTest, TextsThatAreNoChordStayUnchanged)
         // Roots outside the seventeen, written with the signs.
         "C♭", "F♭7", "E♯", "B♯m",
         // Nothing but neutral parts: nothing to move.
-        "|", "|| - ||", "x2", "(2x)", "Intro:",
+        "|", "|| - ||", "x2", "(2x)", "Intro:", "N/C", "(N/C)", "NC", "% /", ":|", "X2", "Verse 1:",
+        "Chorus: (X2)",
+        // Words beside chart notation, and labels of other shapes.
+        "Raleigh, NC", "Bridge / Tag", "| Coda |", "G (hold)", "Original Key: G", "Key of D: G A",
+        "Verse 1: Amazing love", "G D Verse 2: E", "Verse 1 G D",
     };
     for (const char* text : cases)
         for (int semitones : {2, 5})
@@ -151,6 +155,32 @@ TEST_F(TranspositionTest, HandTypedChordsMoveAndKeepTheirBlanks)
         {"Key: G", "Key: A", "Key: D"},
         {"Intro: G D", "Intro: A E", "Intro: D A"},
         {"C N.C.", "D N.C.", "G N.C."},
+        // Chart notation: repeat bars, beat slashes, the repeat-measure sign,
+        // other dashes, no-chord marks and repeat marks of every spelling.
+        {"|: G | D :|", "|: A | E :|", "|: D | A :|"},
+        {"||: G | D :||", "||: A | E :||", "||: D | A :||"},
+        {"G / / / D / / /", "A / / / E / / /", "D / / / A / / /"},
+        {"G // D //", "A // E //", "D // A //"},
+        {"G /// C", "A /// D", "D /// G"},
+        {"| G | % |", "| A | % |", "| D | % |"},
+        {"G D (X2)", "A E (X2)", "D A (X2)"},
+        {"G D (2X)", "A E (2X)", "D A (2X)"},
+        {"G D X2", "A E X2", "D A X2"},
+        {"G D 2X", "A E 2X", "D A 2X"},
+        {"G – D", "A – E", "D – A"},
+        {"G — D", "A — E", "D — A"},
+        {"G7sus4 NC", "A7sus4 NC", "D7sus4 NC"},
+        {"G N.C", "A N.C", "D N.C"},
+        {"G N/C", "A N/C", "D N/C"},
+        {"G (N.C.)", "A (N.C.)", "D (N.C.)"},
+        {"G (NC)", "A (NC)", "D (NC)"},
+        {"G (N/C)", "A (N/C)", "D (N/C)"},
+        // A label of a word and a number or a repeat mark, at the start.
+        {"Verse 1: G D", "Verse 1: A E", "Verse 1: D A"},
+        {"Chorus 2: G D", "Chorus 2: A E", "Chorus 2: D A"},
+        {"Pre-Chorus 2: G D", "Pre-Chorus 2: A E", "Pre-Chorus 2: D A"},
+        {"Intro 2x: G D", "Intro 2x: A E", "Intro 2x: D A"},
+        {"G D Key: E", "A E Key: F#", "D A Key: B"},
         // A chord in parentheses; the parentheses are kept.
         {"(G)", "(A)", "(D)"},
         {"(Em7)", "(F#m7)", "(Bm7)"},
