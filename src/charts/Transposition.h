@@ -18,18 +18,19 @@
 // dashes "-", "–" and "—", no-chord marks ("N.C.", "N.C", "NC", "N/C", also
 // in parentheses), repeat marks ("x2", "2X", "(x2)") and labels ending in
 // ":" ("Key:", "|:"). A text may also begin with a label of one word that is
-// no chord and a number or repeat mark ("Verse 1:", "Intro 2x:"). One other
-// part, a word or a number, keeps the whole text as it is ("Capo 3",
-// "C to G", "Verse 1: Amazing love").
+// no chord, blanks and a number or repeat mark, then ":" and a blank or the
+// end ("Verse 1:", "Pre-Chorus 2:", "Intro 2x:"). One other part, a word or a
+// number, keeps the whole text as it is ("Capo 3", "C to G", "Verse 1:
+// Amazing love").
 //
 // A chord is a root (a capital A to G, with a "#" or "b" directly after it;
 // "♯" and "♭" there are read as "#" and "b", so "B♭7" is Bb7), then a suffix
-// kept as it is ("m7b5", "sus4", "°7", "m7♭5", "(b9, #11)"),
-// optionally "/" and a bass shifted the same way; it may stand in parentheses,
-// which are kept. A slash part is a chord when either side is. Only the
-// seventeen usual roots are accepted (C, C#, Db, D, D#, Eb, E, F, F#, Gb, G,
-// G#, Ab, A, A#, Bb, B), and only suffixes made of chord pieces; the new root
-// is always a name from the row of the shift.
+// kept as it is ("m7b5", "sus4", "°7", "m7♭5", "(b9, #11)"), optionally "/"
+// and a bass shifted the same way; it may stand in parentheses, which are
+// kept. A slash part that is no neutral part ("N/C" is one) is a chord when
+// either side is. Only the seventeen usual roots are accepted (C, C#, Db, D,
+// D#, Eb, E, F, F#, Gb, G, G#, Ab, A, A#, Bb, B), and only suffixes made of
+// chord pieces; the new root is always a name from the row of the shift.
 class ChordShift {
 public:
     // Parses the two rows once; a shift then rewrites any number of cells.

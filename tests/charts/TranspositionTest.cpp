@@ -116,7 +116,7 @@ TEST_F(TranspositionTest, TextsThatAreNoChordStayUnchanged)
         "Chorus: (X2)",
         // Words beside chart notation, and labels of other shapes.
         "Raleigh, NC", "Bridge / Tag", "| Coda |", "G (hold)", "Original Key: G", "Key of D: G A",
-        "Verse 1: Amazing love", "G D Verse 2: E", "Verse 1 G D",
+        "Verse 1: Amazing love", "G D Verse 2: E", "Verse 1 G D", "Verse 1:G D",
     };
     for (const char* text : cases)
         for (int semitones : {2, 5})
@@ -180,6 +180,10 @@ TEST_F(TranspositionTest, HandTypedChordsMoveAndKeepTheirBlanks)
         {"Chorus 2: G D", "Chorus 2: A E", "Chorus 2: D A"},
         {"Pre-Chorus 2: G D", "Pre-Chorus 2: A E", "Pre-Chorus 2: D A"},
         {"Intro 2x: G D", "Intro 2x: A E", "Intro 2x: D A"},
+        {"Chorus x2: G D", "Chorus x2: A E", "Chorus x2: D A"},
+        {" Verse 1: G D", " Verse 1: A E", " Verse 1: D A"},
+        // A chord before a number is no label's word: it moves.
+        {"Am 2: G D", "Bm 2: A E", "Em 2: D A"},
         {"G D Key: E", "A E Key: F#", "D A Key: B"},
         // A chord in parentheses; the parentheses are kept.
         {"(G)", "(A)", "(D)"},
