@@ -45,13 +45,8 @@ public:
         ScheduleOutputs::compactRows(schedule_.grid());
         schedule_.setVisible(true);
     }
-    ~CompactedSchedule() { restore(); }
-    // Puts the user's schedule back now, for an output that has more to say afterwards.
-    void restore()
+    ~CompactedSchedule()
     {
-        if (restored_)
-            return;
-        restored_ = true;
         schedule_.grid().swapState(kept_);
         schedule_.setVisible(true);
     }
@@ -61,7 +56,6 @@ public:
 private:
     fpSpread& schedule_;
     grid::GridModel::State kept_;
-    bool restored_ = false;
 };
 
 }  // namespace
@@ -184,7 +178,8 @@ void frmSchedule::cmdSend_Click()
 
 void frmSchedule::emailSchedule()
 {
-    CompactedSchedule compacted(*fpSchedule);
+    // Optional, so the user's schedule can be put back before a message about it.
+    std::optional<CompactedSchedule> compacted(std::in_place, *fpSchedule);
     const bool range = optEmail[0]->isChecked();
     if (range && (!ServiceDate::parse(txtFrom->text()).isValid() || !ServiceDate::parse(txtto->text()).isValid())) {
         MsgBox(kWrongDate, vbInformation);
@@ -194,7 +189,7 @@ void frmSchedule::emailSchedule()
     setLayoutWidths(fpSchedule->grid());
     if (fpSchedule->text(1, ScheduleTitleRow).isEmpty()) {
         // Without a word the user could not tell a refused e-mail from a button that does nothing.
-        compacted.restore();
+        compacted.reset();
         busy.reset();
         MsgBox(QStringLiteral("The schedule has no title in its first row, so nothing was sent. Please type a title "
                               "there, or lay out a schedule with New."),
