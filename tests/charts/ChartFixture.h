@@ -40,6 +40,13 @@ protected:
         w->fpSong->setSheet(1);
     }
 
+    // Turns the editor to `page`, as a click on the page's tab.
+    static void turnTo(SheetMusic* w, int page)
+    {
+        w->fpSong->setActiveSheet(page);
+        w->fpSong->setSheet(page);
+    }
+
     static QString textOn(const fpSpread& grid, int sheet, int col, int row)
     {
         return grid.grid().sheetData(sheet).text(col, row);

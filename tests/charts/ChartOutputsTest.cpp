@@ -118,8 +118,7 @@ TEST_F(ChartOutputsTest, PrintPutsEveryPageOnASheetOfPaperAndLeavesTheChartAsItW
     PrintCapture capture;
     SheetMusic* w = openEditor();
     writePages(w, 3);
-    w->fpSong->setActiveSheet(2);
-    w->fpSong->setSheet(2);
+    turnTo(w, 2);
     w->fpSong->setActiveCell(5, 5);
     ASSERT_TRUE(w->mnuPrint->isEnabled());
     w->mnuPrint->trigger();
@@ -184,8 +183,7 @@ TEST_F(ChartOutputsTest, EmailOfOnePageOffersANoteAndOfSeveralPagesSendsThemAll)
     // Page 3's last text stands in row 6: the rows after it are not sent.
     w->fpSong->setSheet(3);
     w->fpSong->clearRange(1, 7, 37, 42);
-    w->fpSong->setActiveSheet(2);
-    w->fpSong->setSheet(2);
+    turnTo(w, 2);
     w->mnuToEmail_Click();
     ASSERT_NE(email(), nullptr);
     const QString body = email()->txtMsg->toPlainText();
@@ -216,8 +214,7 @@ TEST_F(ChartOutputsTest, HtmlFileProposesTheTitleAndHoldsThePageInView)
 {
     SheetMusic* w = openEditor();
     writePages(w, 2);
-    w->fpSong->setActiveSheet(2);
-    w->fpSong->setSheet(2);
+    turnTo(w, 2);
     w->fpSong->setText(1, 1, " Amazing Grace: My/Chains ");
     const QString file = path("sheetmusic/grace.htm");
     dialog.choose(file);

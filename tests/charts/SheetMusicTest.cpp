@@ -56,6 +56,14 @@ protected:
         return file;
     }
 
+    // Lifts the chord in (col, row) with Move from the cell's menu.
+    static void liftChord(SheetMusic* w, int col, int row)
+    {
+        w->fpSong_RightClick(1, col, row, 10, 10);
+        w->mnuMove->hide();
+        w->mnuSubMove->trigger();
+    }
+
     // File > Save into `file`, answering No to the question that follows.
     void saveChartAs(SheetMusic* w, const QString& file)
     {
@@ -167,8 +175,7 @@ TEST_P(AfterAddPage, TheCommandActsOnThePageInViewAndTheNewPageStaysEmpty)
 {
     SheetMusic* w = open();
     writePages(w, 3);
-    w->fpSong->setActiveSheet(3);  // picked as on its tab
-    w->fpSong->setSheet(3);
+    turnTo(w, 3);
     w->mnuAddPage->trigger();
     ASSERT_EQ(w->fpSong->sheetCount(), 4);
     ASSERT_EQ(w->fpSong->activeSheet(), 3);
@@ -181,9 +188,7 @@ TEST_P(AfterAddPage, TheCommandActsOnThePageInViewAndTheNewPageStaysEmpty)
         w->fpSong_Click(4, 7);
         break;
     case ChartCommand::Move:
-        w->fpSong_RightClick(1, 3, 5, 10, 10);
-        w->mnuMove->hide();
-        w->mnuSubMove->trigger();
+        liftChord(w, 3, 5);
         w->fpSong_Click(6, 5);
         break;
     case ChartCommand::New:
@@ -217,8 +222,7 @@ TEST_F(SheetMusicTest, OutputsOfOnePageAfterAddPageHoldThePageInView)
 {
     SheetMusic* w = open();
     writePages(w, 3);
-    w->fpSong->setActiveSheet(3);
-    w->fpSong->setSheet(3);
+    turnTo(w, 3);
     w->mnuAddPage->trigger();
     ASSERT_EQ(w->fpSong->activeSheet(), 3);
 
@@ -354,28 +358,22 @@ TEST_P(LiftedChord, GoesBackToItsCellWhenReplacedBeforeItIsPlaced)
     w->addPage();
     w->fpSong->setText(9, 5, "Bm");
     w->fpSong->setSheet(1);
-    w->fpSong_RightClick(1, 2, 5, 10, 10);
-    w->mnuMove->hide();
-    w->mnuSubMove->trigger();
+    liftChord(w, 2, 5);
     ASSERT_EQ(w->pendingChord, "A");
     ASSERT_EQ(textOn(w, 1, 2, 5), "");
 
-    const auto pick = [w](int page) {  // as a click on the page's tab
-        w->fpSong->setActiveSheet(page);
-        w->fpSong->setSheet(page);
-    };
     const QString chart = path("sheetmusic/lifted.qvs");
     switch (GetParam().between) {
     case WhileLifted::Nothing: break;
-    case WhileLifted::OtherPageInView: pick(2); break;
+    case WhileLifted::OtherPageInView: turnTo(w, 2); break;
     case WhileLifted::CellTyped: w->fpSong->setText(2, 5, "x"); break;
     case WhileLifted::Placed: w->fpSong_Click(6, 7); break;
     case WhileLifted::New:
-        pick(2);
+        turnTo(w, 2);
         w->mnuNew->trigger();
         break;
     case WhileLifted::DeletePage:
-        pick(2);
+        turnTo(w, 2);
         msgBox.expect("Delete the selected page?", vbYes);
         w->mnuDelPage->trigger();
         break;
@@ -391,9 +389,7 @@ TEST_P(LiftedChord, GoesBackToItsCellWhenReplacedBeforeItIsPlaced)
     }
 
     if (GetParam().next == NextPending::Move) {
-        w->fpSong_RightClick(1, 9, 5, 10, 10);
-        w->mnuMove->hide();
-        w->mnuSubMove->trigger();
+        liftChord(w, 9, 5);
         EXPECT_EQ(w->pendingChord, "Bm");
     } else {
         choose(w->notes[0], "C");

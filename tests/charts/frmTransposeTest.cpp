@@ -243,8 +243,7 @@ TEST_F(TransposeTest, EveryChordTheNoteMakerBuildsIsShifted)
                     const int sheet = n / perPage + 1;
                     while (w->fpSong->sheetCount() < sheet)
                         w->addPage();
-                    w->fpSong->setActiveSheet(sheet);  // a click lands on the page in view
-                    w->fpSong->setSheet(sheet);
+                    turnTo(w, sheet);  // a click lands on the page in view
                     const int col = n % ChartPage::kColumns + 1;
                     const int row = ChartPage::kFirstChordRow + 2 * (n % perPage / ChartPage::kColumns);
                     w->fpSong_Click(col, row);

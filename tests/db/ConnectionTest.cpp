@@ -32,17 +32,20 @@ protected:
         db = dir.filePath("db1.mdb");
         fresh();
     }
-    void fresh()
+    // The delivered database copied afresh to `file` (the test's own by default).
+    void fresh(const QString& file)
     {
-        QFile::remove(db);
-        ASSERT_TRUE(QFile::copy(deliveredDb(), db));
-        QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(deliveredDb(), file));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    void openOrFail(db::Connection& c)
+    void fresh() { fresh(db); }
+    void openOrFail(db::Connection& c, const QString& file)
     {
         QString error;
-        ASSERT_TRUE(c.open(db, databaseSchema(), &error)) << error.toStdString();
+        ASSERT_TRUE(c.open(file, databaseSchema(), &error)) << error.toStdString();
     }
+    void openOrFail(db::Connection& c) { openOrFail(c, db); }
 
     QTemporaryDir dir;
     QString db;
@@ -174,10 +177,8 @@ TEST_F(ConnectionTest, RepeatedWritesTakeTheirOwnValuesAndFollowTheOpenFile)
     other.close();
 
     const QString second = dir.filePath("second.mdb");
-    ASSERT_TRUE(QFile::copy(deliveredDb(), second));
-    QFile::setPermissions(second, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QString error;
-    ASSERT_TRUE(c.open(second, databaseSchema(), &error)) << error.toStdString();
+    fresh(second);
+    openOrFail(c, second);
     c.execute(insert, {7, "Elsewhere"});
     EXPECT_EQ(c.query("SELECT group_concat(ID) FROM songs").text(0), "7");
     c.close();

@@ -39,17 +39,6 @@ protected:
         }
         return w;
     }
-    QStringList playsOf(const QString& date)
-    {
-        QStringList titles;
-        for (db::Recordset rs = dbConnection.query(
-                 "SELECT p.title FROM played_on p JOIN songs s ON s.ID = p.songID WHERE p.played_date = ? "
-                 "AND s.title = p.title ORDER BY p.ID",
-                 {date});
-             !rs.atEnd(); rs.next())
-            titles << rs.text(0);
-        return titles;
-    }
     int allPlays() { return count("SELECT COUNT(*) FROM played_on"); }
 };
 

@@ -970,13 +970,7 @@ TEST_F(SaveSetTest, TitlesBelowRow25AreTestedAndRecorded)
         dialog.choose(sets(QString(c.name) + ".set"));
         w->cmdSaveSetList_Click();
         msgBox.verify();
-        QStringList recorded;
-        for (db::Recordset rs = dbConnection.query(
-                 "SELECT p.title FROM played_on p JOIN songs s ON s.ID = p.songID AND s.title = p.title "
-                 "WHERE p.played_date = '12/25/05' ORDER BY p.ID");
-             !rs.atEnd(); rs.next())
-            recorded << rs.text(0);
-        EXPECT_EQ(recorded, c.recorded);
+        EXPECT_EQ(playsOf("12/25/05"), c.recorded);
         EXPECT_EQ(count("SELECT COUNT(*) FROM played_on"), c.recorded.size());
         w->closeChild();
         settle();

@@ -81,6 +81,18 @@ int ProgramFolderFixture::count(const QString& sql, const QVariantList& params)
     return scalar(sql, params).toInt();
 }
 
+QStringList ProgramFolderFixture::playsOf(const QString& date)
+{
+    QStringList titles;
+    for (db::Recordset rs = dbConnection.query(
+             "SELECT p.title FROM played_on p JOIN songs s ON s.ID = p.songID WHERE p.played_date = ? "
+             "AND s.title = p.title ORDER BY p.ID",
+             {date});
+         !rs.atEnd(); rs.next())
+        titles << rs.text(0);
+    return titles;
+}
+
 void ProgramFolderFixture::settle(int milliseconds)
 {
     QElapsedTimer timer;

@@ -4,6 +4,7 @@
 #include "support/ScriptedMsgBox.h"
 
 #include <QDate>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -27,6 +28,9 @@ protected:
     void exec(const QString& sql, const QVariantList& params = {});
     QString scalar(const QString& sql, const QVariantList& params = {});
     int count(const QString& sql, const QVariantList& params = {});
+    // The titles recorded as played on `date` under their song's own title,
+    // in the order they were written.
+    QStringList playsOf(const QString& date);
 
     // Makes the database like one made before it kept each song's latest play.
     void dropKeptLatestPlays();

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -199,11 +198,8 @@ TEST(CommonDialog, TheRealSaveDialogAsksAboutTheFileWithItsExtension)
     auto typeAndAccept = [](QFileDialog* dialog) { EXPECT_EQ(enterFileName(dialog, "Set For 03_08_26"), "Set For 03_08_26"); };
     // After No the dialog is back in the same folder with the name as typed.
     auto acceptAgain = [&](QFileDialog* dialog) {
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        EXPECT_EQ(name->text().toStdString(), "Set For 03_08_26");
         EXPECT_EQ(QDir::cleanPath(dialog->directory().absolutePath()), QDir::cleanPath(folder.path()));
-        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_EQ(enterFileName(dialog).toStdString(), "Set For 03_08_26");
     };
     msgBox.expect("Set For 03_08_26.set already exists.", vbNo);
     msgBox.expect("Set For 03_08_26.set already exists.", vbYes);

@@ -18,25 +18,6 @@
 
 namespace {
 
-// Presses Enter in the message box as soon as it is open.
-void pressEnterInTheBox()
-{
-    QTimer::singleShot(10, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            QTest::keyClick(box, Qt::Key_Return);
-        else
-            pressEnterInTheBox();
-    });
-}
-
-TEST(MsgBox, EnterAnswersTheSecondButtonWhenItIsTheDefault)
-{
-    for (const auto& [style, expected] : {std::pair{vbYesNo | vbDefaultButton2, vbNo}, std::pair{int(vbYesNo), vbYes}}) {
-        pressEnterInTheBox();
-        EXPECT_EQ(MsgBox(QStringLiteral("Erase everything?"), style, QStringLiteral("WARNING!")), expected) << style;
-    }
-}
-
 // Runs look(box) once the message box is up; look must close the box.
 void whenTheBoxIsUp(const std::function<void(QMessageBox*)>& look)
 {
@@ -47,6 +28,14 @@ void whenTheBoxIsUp(const std::function<void(QMessageBox*)>& look)
         else
             whenTheBoxIsUp(look);
     });
+}
+
+TEST(MsgBox, EnterAnswersTheSecondButtonWhenItIsTheDefault)
+{
+    for (const auto& [style, expected] : {std::pair{vbYesNo | vbDefaultButton2, vbNo}, std::pair{int(vbYesNo), vbYes}}) {
+        whenTheBoxIsUp([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+        EXPECT_EQ(MsgBox(QStringLiteral("Erase everything?"), style, QStringLiteral("WARNING!")), expected) << style;
+    }
 }
 
 // Waits until the box stands at the size it fixed for itself and the window
